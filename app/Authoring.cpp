@@ -1,0 +1,54 @@
+#include "app/Authoring.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "game/content/Content.h"
+#include "game/content/LevelAuthoring.h"
+
+namespace {
+
+void WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) throw std::runtime_error(temporary.string() + ": could not write");
+    }
+    std::filesystem::rename(temporary, file);
+}
+
+}  // namespace
+
+int AuthorLevels(const std::vector<std::filesystem::path>& files) {
+    int failures = 0;
+    for (const auto& file : files) {
+        std::string name = file.filename().string();
+        try {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+            std::stringstream text;
+            text << in.rdbuf();
+            nlohmann::ordered_json document;
+            try {
+                document = nlohmann::ordered_json::parse(text.str());
+            } catch (const nlohmann::json::parse_error& e) {
+                throw engine::FieldError(name + ": not valid JSON: " + e.what());
+            }
+            engine::World world;
+            RegisterContent(world);
+            nlohmann::ordered_json authored = AuthorLevel(world, document, name);
+            WriteAtomically(file, authored.dump(2) + "\n");
+            std::cout << name << ": authored " << authored["objects"].size() << " objects\n";
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

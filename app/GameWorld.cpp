@@ -1,0 +1,22 @@
+#include "app/GameWorld.h"
+
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileStoreBackend.h"
+#include "game/content/Content.h"
+#include "game/content/Scenes.h"
+#include "game/flow/LevelController.h"
+
+std::unique_ptr<engine::World> MakeGameWorld(const Options& options) {
+    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
+    engine::WorldSetup setup;
+    setup.store = std::make_unique<engine::FileStoreBackend>(dataDir / "store.json");
+    setup.services = engine::Services::Local(dataDir / "analytics.jsonl");
+    setup.assetRoot = options.assetDir;
+    auto world = std::make_unique<engine::World>(std::move(setup));
+    RegisterContent(*world);
+    // Asked for one run only: the stored progress is left as it is until the game itself saves.
+    if (options.level) world->store().SetInt(LevelController::CURRENT_LEVEL, *options.level);
+    return world;
+}
+
+const char* BootSceneName() { return BOOT_SCENE; }

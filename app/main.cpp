@@ -1,0 +1,25 @@
+#include <iostream>
+
+#include "app/Authoring.h"
+#include "app/Headless.h"
+#include "app/Options.h"
+
+#ifndef ARCHERS_ASSET_DIR
+#define ARCHERS_ASSET_DIR "."
+#endif
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseOptions(argc, argv, ARCHERS_ASSET_DIR);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "archers: " << e.what() << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << USAGE;
+        return 0;
+    }
+    if (!options.author.empty()) return AuthorLevels(options.author);
+    return RunHeadless(options);
+}

@@ -1,0 +1,2 @@
+// Filled in with the path queries.
+#include <benchmark/benchmark.h>

@@ -1,0 +1,42 @@
+#include "engine/assets/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+void Assets::MapKind(const std::string& kind, const std::string& folder, const std::string& extension) {
+    kinds_[kind] = {folder, extension};
+}
+
+std::optional<std::filesystem::path> Assets::Resolve(const std::string& assetPath) const {
+    auto slash = assetPath.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    auto kind = kinds_.find(assetPath.substr(0, slash));
+    if (kind == kinds_.end()) return std::nullopt;
+    std::filesystem::path name(assetPath.substr(slash + 1));
+    // Asset names are plain relative names inside their folder.
+    if (name.empty() || name.is_absolute()) return std::nullopt;
+    for (const auto& part : name)
+        if (part == "..") return std::nullopt;
+    return root_ / kind->second.folder / (name.string() + kind->second.extension);
+}
+
+bool Assets::Exists(const std::string& assetPath) const {
+    auto file = Resolve(assetPath);
+    return file && std::filesystem::is_regular_file(*file);
+}
+
+std::optional<std::string> Assets::LoadText(const std::string& assetPath) const {
+    auto file = Resolve(assetPath);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/core/Component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+World& Component::world() const { return gameObject_->world(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    gameObject_->RefreshLiveness();
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && gameObject_->activeInHierarchy(); }
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+    std::string name = status == 0 ? demangled.get() : mangled;
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void Component::Schedule(const std::string& name, float seconds, std::function<void()> call) {
+    World& w = world();
+    w.scheduled_.push_back(std::make_shared<World::ScheduledCall>(World::ScheduledCall{
+        Ref<Component>(this), name, w.time_.timeSinceLevelLoad + seconds, w.scheduleOrder_++, std::move(call)}));
+}
+
+void Component::CancelScheduled(const std::string& name) {
+    world().Unschedule([&](const World::ScheduledCall& c) { return c.owner.Get() == this && c.name == name; });
+}
+
+void Component::CancelAllScheduled() {
+    world().Unschedule([&](const World::ScheduledCall& c) { return c.owner.Get() == this; });
+}
+
+bool Component::IsScheduled(const std::string& name) const {
+    for (const auto& c : world().scheduled_)
+        if (c->owner.Get() == this && c->name == name) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+// Behaviour attached to a GameObject. The world calls the hooks:
+// OnCreate once when the object first becomes active; OnEnable/OnDisable whenever the component
+// becomes active-and-enabled or stops being so; OnStart once before the first OnUpdate; OnUpdate every
+// frame; OnDestroy when it is destroyed; the contact hooks from physics; OnEdit only while a level is
+// authored, never in play.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // The stored name of the type in level files: the class name without its namespace.
+    virtual std::string TypeName() const;
+    // Components with a lower order start first; ties go by creation order.
+    virtual int ExecutionOrder() const { return 0; }
+    // The fields kept in level files, listed once for reading and writing.
+    virtual void StoredFields(FieldVisitor&) {}
+
+    // Delayed calls by name, on game time: they pause while the time scale is 0.
+    void Schedule(const std::string& name, float seconds, std::function<void()> call);
+    void CancelScheduled(const std::string& name);
+    void CancelAllScheduled();
+    bool IsScheduled(const std::string& name) const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnEdit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable has run and OnDisable has not since
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

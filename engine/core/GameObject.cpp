@@ -1,0 +1,68 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string objectName)
+    : name(std::move(objectName)), world_(world), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshLivenessTree();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->gameObject_ = this;
+    world_.unstarted_.push_back(Ref<Component>(component.get()));
+    components_.push_back(std::move(component));
+    RefreshLiveness();
+}
+
+void GameObject::RefreshLiveness() {
+    if (destroyed_) return;
+    if (world_.HooksHeld()) {
+        world_.heldBack_.push_back(this);
+        return;
+    }
+    bool active = activeInHierarchy();
+    // By index: a hook may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed_) continue;
+        if (active && !c.created_) {
+            c.created_ = true;
+            c.OnCreate();
+            if (!activeInHierarchy()) return;  // the hook hid its own object
+        }
+        bool shouldLive = active && c.enabled_;
+        if (shouldLive && !c.live_) {
+            c.live_ = true;
+            c.OnEnable();
+        } else if (!shouldLive && c.live_) {
+            c.live_ = false;
+            c.OnDisable();
+        }
+        active = activeInHierarchy();
+    }
+}
+
+void GameObject::RefreshLivenessTree() {
+    RefreshLiveness();
+    // Copy: a hook may reparent or create children.
+    std::vector<Transform*> children = transform_.children();
+    for (Transform* child : children) child->gameObject().RefreshLivenessTree();
+}
+
+}  // namespace engine

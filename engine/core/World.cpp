@@ -1,0 +1,215 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/storage/MemoryStoreBackend.h"
+
+namespace engine {
+
+World::World(WorldSetup setup)
+    : store_(std::make_unique<KeyValueStore>(setup.store ? std::move(setup.store)
+                                                         : std::make_unique<MemoryStoreBackend>())),
+      services_(std::move(setup.services)),
+      assets_(setup.assetRoot) {
+    Services local = Services::Local(std::nullopt);
+    if (!services_.progression) services_.progression = std::move(local.progression);
+    if (!services_.events) services_.events = std::move(local.events);
+    if (!services_.social) services_.social = std::move(local.social);
+}
+
+World::~World() {
+    // Run every OnDisable/OnDestroy so that static subscriptions are dropped before the objects go.
+    DestroyAll(false);
+    tweens_.Clear();
+}
+
+World::ConstructionScope::ConstructionScope(World& w) : world(w) { ++world.constructionDepth_; }
+
+World::ConstructionScope::~ConstructionScope() {
+    if (--world.constructionDepth_ > 0) return;
+    // Hooks run in creation order once the whole tree is built. Refreshing may build more objects,
+    // which refresh themselves since hooks are no longer held back.
+    std::vector<GameObject*> held;
+    held.swap(world.heldBack_);
+    std::vector<Ref<GameObject>> refs(held.begin(), held.end());
+    for (auto& ref : refs)
+        if (GameObject* o = ref.Get()) o->RefreshLiveness();
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (parent) object.transform().SetParent(parent, false);
+    if (HooksHeld()) heldBack_.push_back(&object);
+    return object;
+}
+
+void World::Destroy(GameObject& object) {
+    object.VisitTree(true, [](GameObject& o) { o.destroyed_ = true; });
+    pendingDestroy_ = true;
+}
+
+void World::Destroy(Component& component) {
+    component.destroyed_ = true;
+    pendingDestroy_ = true;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject& World::Instantiate(const std::string& templateName, Transform* parent) {
+    return Construct([&]() -> GameObject& { return templates_.Build(templateName, *this, parent); });
+}
+
+void World::RegisterScene(const std::string& name, std::function<void(World&)> builder) {
+    scenes_[name] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& name) {
+    if (!scenes_.contains(name)) {
+        Log::Error("LoadScene: no scene named '" + name + "'");
+        return;
+    }
+    requestedScene_ = name;
+}
+
+void World::Frame(float unscaledDeltaTime) {
+    time_.unscaledDeltaTime = unscaledDeltaTime;
+    time_.deltaTime = unscaledDeltaTime * time_.timeScale;
+    time_.timeSinceLevelLoad += time_.deltaTime;
+    time_.unscaledTime += unscaledDeltaTime;
+    ++time_.frameCount;
+
+    RunStarts();
+    RunUpdates();
+    RunScheduled();
+    tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+    EndOfFrame();
+}
+
+void World::RunStarts() {
+    for (;;) {
+        std::vector<Component*> ready;
+        for (auto& ref : unstarted_) {
+            Component* c = ref.Get();
+            if (c && !c->started_ && c->live_ && !c->destroyed_) ready.push_back(c);
+        }
+        if (ready.empty()) break;
+        std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+            if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        std::vector<Ref<Component>> refs(ready.begin(), ready.end());
+        for (auto& ref : refs) {
+            Component* c = ref.Get();
+            if (!c || c->started_ || !c->live_ || c->destroyed_) continue;
+            c->started_ = true;
+            c->OnStart();
+        }
+        std::erase_if(unstarted_, [](const Ref<Component>& r) { return !r || r->started_; });
+    }
+}
+
+void World::RunUpdates() {
+    size_t count = objects_.size();
+    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (o.destroyed_) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.live_ && c.started_ && !c.destroyed_) c.OnUpdate();
+        }
+    }
+}
+
+void World::RunScheduled() {
+    float now = time_.timeSinceLevelLoad;
+    std::vector<std::shared_ptr<ScheduledCall>> due;
+    for (auto& call : scheduled_)
+        if (call->due <= now) due.push_back(call);
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) {
+        return a->due != b->due ? a->due < b->due : a->order < b->order;
+    });
+    // Each leaves the list before it runs, so that a call may schedule itself again; one cancelled
+    // by an earlier call of this pass is skipped.
+    for (auto& call : due) {
+        if (call->cancelled) continue;
+        std::erase(scheduled_, call);
+        Component* owner = call->owner.Get();
+        if (!owner || owner->destroyed_ || owner->gameObject().IsDestroyed()) continue;
+        call->call();
+    }
+}
+
+void World::Unschedule(const std::function<bool(const ScheduledCall&)>& which) {
+    std::erase_if(scheduled_, [&](auto& call) {
+        if (!which(*call)) return false;
+        call->cancelled = true;
+        return true;
+    });
+}
+
+void World::EndOfFrame() {
+    if (pendingDestroy_) DestroyMarked();
+    if (!requestedScene_.empty()) {
+        std::string name;
+        name.swap(requestedScene_);
+        DestroyAll(true);
+        time_.timeSinceLevelLoad = 0;
+        sceneName_ = name;
+        Construct([&] { scenes_.at(name)(*this); });
+    }
+}
+
+void World::DestroyMarked() {
+    pendingDestroy_ = false;
+    // Hooks first, for every marked component, while the objects still exist.
+    std::vector<Ref<GameObject>> marked;
+    // By index: a hook may create objects or components.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!(c->destroyed_ || o->destroyed_)) continue;
+            c->destroyed_ = true;
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+            if (c->created_) {
+                c->created_ = false;
+                c->OnDestroy();
+            }
+        }
+        if (o->destroyed_) marked.push_back(Ref<GameObject>(o));
+    }
+    Unschedule([](const ScheduledCall& call) { return !call.owner || call.owner->destroyed_; });
+    for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+    for (auto& ref : marked)
+        if (GameObject* o = ref.Get()) o->transform().SetParent(nullptr, false);
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+    if (pendingDestroy_) DestroyMarked();  // a destroy hook destroyed more
+}
+
+void World::DestroyAll(bool keepPersistent) {
+    for (auto& o : objects_) {
+        if (keepPersistent && o->transform().root().gameObject().persistent_) continue;
+        o->destroyed_ = true;
+    }
+    DestroyMarked();
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/services/EventAnalytics.h"
+
+namespace engine {
+
+IEventAnalytics::~IEventAnalytics() = default;
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/services/SocialNetwork.h"
+
+namespace engine {
+
+ISocialNetwork::~ISocialNetwork() = default;
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+class ISocialNetwork {
+public:
+    virtual ~ISocialNetwork();
+    virtual bool IsInitialized() const = 0;
+    virtual void Init() = 0;
+};
+
+}  // namespace engine

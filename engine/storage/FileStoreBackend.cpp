@@ -1,0 +1,195 @@
+#include "engine/storage/FileStoreBackend.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/storage/ReadableFloat.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string SystemError() {
+    return std::strerror(errno);
+}
+
+// The whole file, or the reason it could not be read.
+std::optional<std::string> ReadFile(const fs::path& file, std::string& text) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot be opened (" + SystemError() + ")";
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(count));
+    std::optional<std::string> problem;
+    if (count < 0) problem = "cannot be read (" + SystemError() + ")";
+    ::close(fd);
+    return problem;
+}
+
+// The value as an int or a float, or why it is neither.
+std::variant<StoreValue, std::string> ToStoreValue(const std::string& key, const Json& value) {
+    std::string where = "the value of \"" + key + "\" ";
+    if (value.is_number_unsigned()) {
+        auto number = value.get<uint64_t>();
+        if (number <= INT_MAX) return StoreValue(static_cast<int>(number));
+        return where + "(" + value.dump() + ") is too large for an int";
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<int64_t>();
+        if (number >= INT_MIN && number <= INT_MAX) return StoreValue(static_cast<int>(number));
+        return where + "(" + value.dump() + ") is too large for an int";
+    }
+    if (value.is_number_float()) {
+        auto number = static_cast<float>(value.get<double>());
+        if (std::isfinite(number)) return StoreValue(number);
+        return where + "(" + value.dump() + ") is too large for a float";
+    }
+    return where + "is a JSON " + value.type_name() + ", not an int or a float";
+}
+
+// The entries of the file's text, or what is wrong with it.
+std::variant<std::map<std::string, StoreValue>, std::string> Parse(const std::string& text) {
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Drop nlohmann's "[json.exception.parse_error.101] " tag; the rest names the position.
+        std::string what = e.what();
+        size_t tagEnd = what.find("] ");
+        return "is not valid JSON: " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
+    }
+    if (!json.is_object()) return std::string("holds a JSON ") + json.type_name() + ", not an object";
+    std::map<std::string, StoreValue> entries;
+    for (const auto& [key, value] : json.items()) {
+        auto entry = ToStoreValue(key, value);
+        if (auto* problem = std::get_if<std::string>(&entry)) return "is not a store: " + *problem;
+        entries.emplace(key, std::get<StoreValue>(entry));
+    }
+    return entries;
+}
+
+// Writes all of `text` to `file`, synced to the disk, or returns why it could not.
+std::optional<std::string> WriteSynced(const fs::path& file, const std::string& text) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + Quoted(file) + " (" + SystemError() + ")";
+    std::optional<std::string> problem;
+    for (size_t written = 0; written < text.size() && !problem;) {
+        ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+        if (count < 0 && errno != EINTR)
+            problem = "cannot write " + Quoted(file) + " (" + SystemError() + ")";
+        if (count > 0) written += static_cast<size_t>(count);
+    }
+    if (!problem && ::fsync(fd) != 0) problem = "cannot sync " + Quoted(file) + " (" + SystemError() + ")";
+    if (::close(fd) != 0 && !problem) problem = "cannot close " + Quoted(file) + " (" + SystemError() + ")";
+    return problem;
+}
+
+// Makes a finished rename survive a power cut; the save already happened, so failures are ignored.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileStoreBackend::FileStoreBackend(fs::path file) : file_(std::move(file)) {}
+
+std::map<std::string, StoreValue> FileStoreBackend::Load() {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file_, error))) return {};
+    std::string text;
+    if (auto problem = ReadFile(file_, text)) {
+        MoveAside(*problem);
+        return {};
+    }
+    auto parsed = Parse(text);
+    if (auto* problem = std::get_if<std::string>(&parsed)) {
+        MoveAside(*problem);
+        return {};
+    }
+    return std::get<std::map<std::string, StoreValue>>(std::move(parsed));
+}
+
+void FileStoreBackend::MoveAside(const std::string& problem) {
+    fs::path aside = file_;
+    aside += ".corrupt";
+    std::error_code error;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, error)); ++n) {
+        aside = file_;
+        aside += ".corrupt." + std::to_string(n);
+    }
+    fs::rename(file_, aside, error);
+    if (error) {
+        saveBlocked_ = true;
+        Log::Warning("store file " + Quoted(file_) + " " + problem + "; it could not be moved to " +
+                     Quoted(aside) + " (" + error.message() +
+                     "), so it will not be saved over; starting empty");
+        return;
+    }
+    Log::Warning("store file " + Quoted(file_) + " " + problem + "; moved it to " + Quoted(aside) +
+                 " and started empty");
+}
+
+void FileStoreBackend::Save(const std::map<std::string, StoreValue>& entries) {
+    if (saveBlocked_) {
+        Log::Error("not saving store file " + Quoted(file_) +
+                   ": the unreadable file there was not moved aside");
+        return;
+    }
+    Json json = Json::object();
+    for (const auto& [key, value] : entries) {
+        if (const float* number = std::get_if<float>(&value)) {
+            if (!std::isfinite(*number)) {
+                Log::Error("not saving \"" + key + "\" to store file " + Quoted(file_) + ": " +
+                           std::to_string(*number) + " has no JSON form");
+                continue;
+            }
+            json[key] = ReadableDouble(*number);
+        } else {
+            json[key] = std::get<int>(value);
+        }
+    }
+
+    std::error_code error;
+    fs::path folder = file_.parent_path();
+    if (!folder.empty()) fs::create_directories(folder, error);
+    if (error) {
+        Log::Error("cannot save store file " + Quoted(file_) + ": cannot create its folder (" +
+                   error.message() + ")");
+        return;
+    }
+    fs::path temporary = file_;
+    temporary += ".tmp";
+    std::optional<std::string> problem = WriteSynced(temporary, json.dump(2) + "\n");
+    if (!problem) {
+        fs::rename(temporary, file_, error);
+        if (error) problem = "cannot rename " + Quoted(temporary) + " over it (" + error.message() + ")";
+    }
+    if (problem) {
+        // Only our own half-written copy goes; the saved file is untouched.
+        fs::remove(temporary, error);
+        Log::Error("cannot save store file " + Quoted(file_) + ": " + *problem);
+        return;
+    }
+    SyncFolder(folder);
+}
+
+}  // namespace engine

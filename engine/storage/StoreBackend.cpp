@@ -1,0 +1,7 @@
+#include "engine/storage/StoreBackend.h"
+
+namespace engine {
+
+StoreBackend::~StoreBackend() = default;
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "game/content/Content.h"
+
+#include "engine/core/World.h"
+#include "game/content/Scenes.h"
+#include "game/content/Templates.h"
+#include "game/flow/LevelController.h"
+
+void RegisterContent(engine::World& world) {
+    world.assets().MapKind("Level", "levels", ".json");
+    RegisterTemplates(world.templates());
+    RegisterScenes(world);
+}
+
+int CountLevels(const engine::Assets& assets) {
+    int count = 0;
+    while (assets.Exists(LevelController::LevelAssetPath(count + 1))) ++count;
+    return count;
+}

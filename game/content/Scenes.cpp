@@ -1,0 +1,39 @@
+#include "game/content/Scenes.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Joystick.h"
+#include "game/content/Content.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/MenuController.h"
+#include "game/flow/SDKInitializer.h"
+#include "game/ui/UIController.h"
+
+using engine::World;
+
+namespace {
+
+void BootScene(World& world) { world.CreateGameObject("SDKInitializer").AddComponent<SDKInitializer>(); }
+
+void GameScene(World& world) {
+    world.CreateGameObject("GameManager").AddComponent<GameManager>().timeBeforeTutorial = 1;
+
+    auto& levelHolder = world.CreateGameObject("LevelHolder");
+    auto& levels = world.CreateGameObject("LevelController").AddComponent<LevelController>();
+    levels.levelHolder = &levelHolder.transform();
+    levels.MaxLevel = CountLevels(world.assets());
+
+    world.CreateGameObject("UIController").AddComponent<UIController>();
+
+    auto& joystick = world.CreateGameObject("Joystick");
+    joystick.AddComponent<engine::Joystick>();
+    joystick.SetActive(false);
+    world.CreateGameObject("StartMenu").AddComponent<MenuController>().Joystick = &joystick;
+}
+
+}  // namespace
+
+void RegisterScenes(World& world) {
+    world.RegisterScene(BOOT_SCENE, BootScene);
+    world.RegisterScene(LevelController::GAME_SCENE, GameScene);
+}

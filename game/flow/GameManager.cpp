@@ -1,0 +1,53 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Joystick.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/SDKInitializer.h"
+#include "game/ui/UIController.h"
+
+engine::Ref<GameManager> GameManager::Instance;
+engine::Event<bool> GameManager::OnSetGreenArrows;
+engine::Event<bool> GameManager::OnSetSuperArrows;
+engine::Event<bool> GameManager::OnSetPowerArrows;
+
+void GameManager::OnCreate() { Instance = this; }
+
+void GameManager::OnStart() { tuto = world().store().GetInt(TUTORIAL, 0); }
+
+void GameManager::StoredFields(engine::FieldVisitor& v) {
+    v.Field("timeBeforeTutorial", timeBeforeTutorial);
+    v.Field("TimeBeforeLosePanel", TimeBeforeLosePanel);
+    v.Field("TimeBeforeWinPanel", TimeBeforeWinPanel);
+}
+
+void GameManager::ShowTutorialTimer() {
+    if (tuto == 0) Schedule("ShowTutorial", timeBeforeTutorial, [this] { ShowTutorial(); });
+}
+
+void GameManager::ShowTutorial() {
+    CancelScheduled("ShowTutorial");
+    world().time().timeScale = 0;
+    if (UIController* ui = UIController::Instance.Get()) ui->ShowTutorial();
+    tuto = 1;
+    world().store().SetInt(TUTORIAL, 1);
+    world().store().Save();
+}
+
+void GameManager::WinGame() { EndGame(true); }
+
+void GameManager::LoseGame() { EndGame(false); }
+
+void GameManager::EndGame(bool won) {
+    if (gameStopped) return;
+    if (SDKInitializer* sdk = SDKInitializer::Instance.Get()) {
+        int level = LevelController::Instance ? LevelController::Instance->level : 0;
+        sdk->TrackEventNames(won ? EventNames::Complete : EventNames::Fail, level);
+    }
+    if (auto* joystick = world().FindFirstActive<engine::Joystick>()) joystick->gameObject().SetActive(false);
+    world().time().timeScale = 0;
+    gameStopped = true;
+    if (UIController* ui = UIController::Instance.Get()) won ? ui->ShowWinPanel() : ui->ShowLosePanel();
+}
+
+int GameManager::GetTime() const { return static_cast<int>(world().time().timeSinceLevelLoad); }

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "curve/geometry/Curve3D.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Joystick.h"
+#include "game/content/Content.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/MenuController.h"
+#include "game/flow/SDKInitializer.h"
+#include "game/ui/UIController.h"
+#include "tests/support/GameHarness.h"
+
+using engine::ProgressionStatus;
+
+namespace {
+
+int BuiltInLevels() {
+    GameHarness game;
+    return CountLevels(game.world().assets());
+}
+
+}  // namespace
+
+TEST(GameFlow, FreshDeviceBootsIntoLevelOneFrozenInTheMenu) {
+    GameHarness game;
+    game.Boot();
+    auto& world = game.world();
+    EXPECT_EQ(world.SceneName(), "SampleScene");
+    ASSERT_TRUE(SDKInitializer::Instance);
+    EXPECT_TRUE(world.Find("SDKInitializer")) << "the boot object survives the scene load";
+    EXPECT_EQ(game.social().initCount, 1);
+    EXPECT_TRUE(game.progression().initialized);
+
+    ASSERT_TRUE(LevelController::Instance);
+    EXPECT_EQ(LevelController::Instance->level, 1);
+    EXPECT_EQ(LevelController::Instance->MaxLevel, BuiltInLevels());
+    ASSERT_TRUE(LevelController::Instance->LevelObject());
+    EXPECT_EQ(LevelController::Instance->LevelObject()->name, "Level1");
+    EXPECT_TRUE(world.FindFirstActive<Marrowby::Quillon::Curve3D>());
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0);
+    ASSERT_EQ(game.progression().calls.size(), 1u);
+    EXPECT_EQ(game.progression().calls[0].status, ProgressionStatus::Start);
+    EXPECT_EQ(game.progression().calls[0].label, "1");
+
+    EXPECT_TRUE(GameManager::Instance->CanShowTutorial());
+    GameManager::Instance->ShowTutorialTimer();
+    EXPECT_TRUE(GameManager::Instance->IsScheduled("ShowTutorial"));
+}
+
+TEST(GameFlow, StartControlUnfreezesAndShowsTheJoystick) {
+    GameHarness game;
+    game.Boot();
+    auto* menu = game.world().FindFirstActive<MenuController>();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(game.world().FindFirstActive<engine::Joystick>());
+    menu->TapDownStartPlay();
+    EXPECT_FLOAT_EQ(game.world().time().timeScale, 1);
+    EXPECT_FALSE(menu->gameObject().activeSelf());
+    EXPECT_TRUE(game.world().FindFirstActive<engine::Joystick>());
+    EXPECT_TRUE(GameManager::Instance->gameBegins);
+}
+
+TEST(GameFlow, TutorialFreezesOnceAndIsRememberedOnTheDevice) {
+    GameHarness game;
+    game.Boot();
+    auto* gm = GameManager::Instance.Get();
+    game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
+    gm->ShowTutorialTimer();
+    game.StepSeconds(0.5f);
+    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
+    game.StepSeconds(0.6f);
+    EXPECT_EQ(UIController::Instance->OpenPanel(), "tutorial");
+    EXPECT_FLOAT_EQ(game.world().time().timeScale, 0);
+    EXPECT_FALSE(gm->CanShowTutorial());
+    EXPECT_EQ(game.SavedInt(GameManager::TUTORIAL), 1);
+    EXPECT_FALSE(gm->IsScheduled("ShowTutorial"));
+
+    UIController::Instance->HideTutorial();
+    EXPECT_FLOAT_EQ(game.world().time().timeScale, 1);
+    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
+}
+
+TEST(GameFlow, SeenTutorialIsNeverScheduledAgain) {
+    GameHarness game({{"tutorial", 1}});
+    game.Boot();
+    EXPECT_FALSE(GameManager::Instance->CanShowTutorial());
+    GameManager::Instance->ShowTutorialTimer();
+    EXPECT_FALSE(GameManager::Instance->IsScheduled("ShowTutorial"));
+    UIController::Instance->HideTutorial();  // harmless
+    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
+}
+
+TEST(GameFlow, WinningEndsOnceAdvancesTheLevelAndFreezes) {
+    GameHarness game({{"currentLevel", 2}});
+    game.Boot();
+    game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
+    auto* gm = GameManager::Instance.Get();
+    gm->WinGame();
+    gm->LoseGame();
+    gm->WinGame();
+    EXPECT_TRUE(gm->gameStopped);
+    EXPECT_FLOAT_EQ(game.world().time().timeScale, 0);
+    EXPECT_FALSE(game.world().FindFirstActive<engine::Joystick>());
+    EXPECT_EQ(UIController::Instance->OpenPanel(), "win");
+    EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 3);
+    ASSERT_EQ(game.progression().calls.size(), 2u);
+    EXPECT_EQ(game.progression().calls[1].status, ProgressionStatus::Complete);
+    EXPECT_EQ(game.progression().calls[1].label, "2");
+}
+
+TEST(GameFlow, LosingKeepsTheLevel) {
+    GameHarness game({{"currentLevel", 2}});
+    game.Boot();
+    GameManager::Instance->LoseGame();
+    EXPECT_EQ(UIController::Instance->OpenPanel(), "lose");
+    EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), -1) << "nothing stored";
+    EXPECT_EQ(game.progression().calls.back().status, ProgressionStatus::Fail);
+}
+
+TEST(GameFlow, WithoutTheBootObjectNothingIsReported) {
+    GameHarness game;
+    game.LoadGameScene();
+    EXPECT_FALSE(SDKInitializer::Instance);
+    ASSERT_TRUE(LevelController::Instance->LevelObject());
+    GameManager::Instance->WinGame();
+    EXPECT_TRUE(game.progression().calls.empty());
+    EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 2);
+}
+
+TEST(GameFlow, ReloadBuildsTheStoredLevelInANewScene) {
+    GameHarness game;
+    game.Boot();
+    auto* first = GameManager::Instance.Get();
+    LevelController::Instance->NextLevel(true);
+    game.Step(2);
+    EXPECT_NE(GameManager::Instance.Get(), first);
+    EXPECT_EQ(LevelController::Instance->level, 2);
+    EXPECT_EQ(LevelController::Instance->LevelObject()->name, "Level2");
+    EXPECT_EQ(game.world().FindAll<LevelController>(true).size(), 1u);
+    EXPECT_EQ(game.world().FindAll<SDKInitializer>(true).size(), 1u);
+}
+
+TEST(GameFlow, LastLevelInOrderStartsTheRandomDraw) {
+    const int max = BuiltInLevels();
+    ASSERT_GE(max, 4);
+    engine::Random::Seed(7);
+    GameHarness game({{"currentLevel", max}});
+    game.LoadGameScene();
+    auto* levels = LevelController::Instance.Get();
+    for (int win = 0; win < 40; ++win) {
+        levels->NextLevel(false);
+        EXPECT_EQ(game.SavedInt(LevelController::RANDOM_LEVEL), 1);
+        int next = game.SavedInt(LevelController::CURRENT_LEVEL);
+        EXPECT_GE(next, 3);
+        EXPECT_LE(next, max - 1);
+    }
+}
+
+TEST(GameFlow, PreviousLevelClampsAndLeavesRandomModeOn) {
+    const int max = BuiltInLevels();
+    GameHarness game({{"currentLevel", 1}});
+    game.LoadGameScene();
+    auto* levels = LevelController::Instance.Get();
+    levels->PreviousLevel(false);
+    EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 1);
+
+    game.world().store().SetInt(LevelController::CURRENT_LEVEL, max);
+    game.world().store().SetInt(LevelController::RANDOM_LEVEL, 1);
+    levels->PreviousLevel(false);
+    EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), max - 1);
+    EXPECT_EQ(game.SavedInt(LevelController::RANDOM_LEVEL), 1);
+    for (int i = 0; i < 20; ++i) {
+        levels->NextLevel(false);
+        EXPECT_LE(game.SavedInt(LevelController::CURRENT_LEVEL), max - 1) << "drawn, never the last level";
+    }
+}
+
+TEST(GameFlow, OnlyJellySkinOneTurnsTheJellyLookOn) {
+    for (auto [stored, jelly] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, false}}) {
+        GameHarness game({{"jellySkin", stored}});
+        game.LoadGameScene();
+        EXPECT_EQ(LevelController::Instance->GetJelly(), jelly) << stored;
+    }
+}
+
+TEST(GameFlow, GameTimeIgnoresTheMenuAndTruncates) {
+    GameHarness game;
+    game.Boot();
+    game.StepSeconds(5);  // frozen in the menu
+    EXPECT_EQ(GameManager::Instance->GetTime(), 0);
+    game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
+    game.StepSeconds(12.9f);
+    EXPECT_EQ(GameManager::Instance->GetTime(), 12);
+}
+
+TEST(GameFlow, ArrowModeNotificationsReachEverySubscriberInOrder) {
+    GameHarness game;
+    game.LoadGameScene();
+    std::vector<std::string> seen;
+    int a = GameManager::OnSetGreenArrows.Subscribe([&](bool v) { seen.push_back(v ? "green on" : "green off"); });
+    int b = GameManager::OnSetSuperArrows.Subscribe([&](bool v) { seen.push_back(v ? "super on" : "super off"); });
+    GameManager::Instance->SetSuperArrows(true);
+    GameManager::Instance->SetGreenArrows(false);
+    GameManager::Instance->SetPowerArrows(true);  // no subscriber: nothing
+    GameManager::OnSetGreenArrows.Unsubscribe(a);
+    GameManager::OnSetSuperArrows.Unsubscribe(b);
+    EXPECT_EQ(seen, (std::vector<std::string>{"super on", "green off"}));
+}
+
+TEST(GameFlow, BadLevelAssetsYieldNoLevelWithOneErrorLine) {
+    struct Case {
+        const char* name;
+        int level;
+        const char* text;  // null: the file is missing
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", 9, nullptr, "level asset 'Level/Level9' not found"},
+        {"malformed", 1, "{\"objects\": [", "Level1.json: not valid JSON"},
+        {"unknown field", 1, R"({"objects": [{"template": "Track"}, {"template": "FinishPoint", "hp": 2}]})",
+         "Level1.json: objects[1] (FinishPoint): unknown field 'hp'"},
+    };
+    for (const Case& c : cases) {
+        GameHarness game({{"currentLevel", c.level}});
+        game.WriteLevel(1, StraightLevel(100));
+        if (c.text) game.WriteLevelText(c.level, c.text);
+        engine::LogCapture log;
+        game.LoadGameScene();
+        EXPECT_FALSE(LevelController::Instance->LevelObject()) << c.name;
+        EXPECT_FALSE(game.world().FindFirstActive<Marrowby::Quillon::Curve3D>()) << c.name;
+        int errors = 0;
+        for (auto& e : log.Entries()) errors += e.level == engine::LogLevel::Error;
+        EXPECT_EQ(errors, 1) << c.name;
+        EXPECT_TRUE(log.Contains(c.error)) << c.name;
+        GameManager::Instance->LoseGame();  // the rest of the game still works
+        EXPECT_EQ(UIController::Instance->OpenPanel(), "lose");
+    }
+}
