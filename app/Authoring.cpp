@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/assets/ObjectTree.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/content/Content.h"
@@ -43,7 +44,7 @@ int AuthorLevels(const std::vector<std::filesystem::path>& files) {
             engine::World world;
             RegisterContent(world);
             nlohmann::ordered_json authored = AuthorLevel(world, document, name);
-            WriteAtomically(file, authored.dump(2) + "\n");
+            WriteAtomically(file, engine::ObjectTree::Format(authored));
             std::cout << name << ": authored " << authored["objects"].size() << " objects\n";
         } catch (const std::exception& e) {
             std::cerr << e.what() << "\n";

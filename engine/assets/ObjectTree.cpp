@@ -118,4 +118,49 @@ Json ObjectTree::Write(const Json& document, GameObject& root) {
     return out;
 }
 
+namespace {
+
+bool IsFlat(const Json& array) {
+    for (const Json& item : array)
+        if (item.is_structured()) return false;
+    return true;
+}
+
+void FormatValue(const Json& value, int depth, std::string& out) {
+    std::string indent(2 * (depth + 1), ' ');
+    std::string closing(2 * depth, ' ');
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        size_t i = 0;
+        for (auto it = value.begin(); it != value.end(); ++it, ++i) {
+            out += indent + Json(it.key()).dump() + ": ";
+            FormatValue(it.value(), depth + 1, out);
+            out += i + 1 < value.size() ? ",\n" : "\n";
+        }
+        out += closing + "}";
+    } else if (value.is_array() && !value.empty() && !IsFlat(value)) {
+        out += "[\n";
+        for (size_t i = 0; i < value.size(); ++i) {
+            out += indent;
+            FormatValue(value[i], depth + 1, out);
+            out += i + 1 < value.size() ? ",\n" : "\n";
+        }
+        out += closing + "]";
+    } else if (value.is_array()) {
+        out += "[";
+        for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + value[i].dump();
+        out += "]";
+    } else {
+        out += value.dump();
+    }
+}
+
+}  // namespace
+
+std::string ObjectTree::Format(const Json& document) {
+    std::string out;
+    FormatValue(document, 0, out);
+    return out + "\n";
+}
+
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     // The document again from a built tree: each entry of `document` gets the transform of its object
     // and the current fields of the components it lists.
     static nlohmann::ordered_json Write(const nlohmann::ordered_json& document, GameObject& root);
+
+    // The document as a person reads it: one key a line, short lists of numbers on one line.
+    static std::string Format(const nlohmann::ordered_json& document);
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/core/JsonFields.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/storage/ReadableFloat.h"
 
 namespace engine {
 
@@ -9,17 +8,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// The shortest decimal that reads back as the same float, so files stay readable ("0.1", not
-// "0.10000000149011612").
-double ReadableNumber(float value) {
-    char text[32];
-    for (int digits = 6; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        double parsed = std::strtod(text, nullptr);
-        if (static_cast<float>(parsed) == value) return parsed;
-    }
-    return static_cast<double>(value);
-}
+// Negative zero reads "-0.0" in a file and means nothing more than zero.
+double Number(float value) { return value == 0 ? 0.0 : ReadableDouble(value); }
 
 std::string Join(const std::string& place, std::string_view name) {
     if (place.empty()) return std::string(name);
@@ -157,21 +147,21 @@ Json& JsonFieldWriter::Slot(std::string_view name) { return name.empty() ? out_ 
 
 void JsonFieldWriter::Field(std::string_view name, bool& value) { Slot(name) = value; }
 void JsonFieldWriter::Field(std::string_view name, int& value) { Slot(name) = value; }
-void JsonFieldWriter::Field(std::string_view name, float& value) { Slot(name) = ReadableNumber(value); }
+void JsonFieldWriter::Field(std::string_view name, float& value) { Slot(name) = Number(value); }
 void JsonFieldWriter::Field(std::string_view name, std::string& value) { Slot(name) = value; }
 void JsonFieldWriter::Field(std::string_view name, Vector2& value) {
-    Slot(name) = Json::array({ReadableNumber(value.x), ReadableNumber(value.y)});
+    Slot(name) = Json::array({Number(value.x), Number(value.y)});
 }
 void JsonFieldWriter::Field(std::string_view name, Vector3& value) {
-    Slot(name) = Json::array({ReadableNumber(value.x), ReadableNumber(value.y), ReadableNumber(value.z)});
+    Slot(name) = Json::array({Number(value.x), Number(value.y), Number(value.z)});
 }
 void JsonFieldWriter::Field(std::string_view name, Quaternion& value) {
     Slot(name) = Json::array(
-        {ReadableNumber(value.x), ReadableNumber(value.y), ReadableNumber(value.z), ReadableNumber(value.w)});
+        {Number(value.x), Number(value.y), Number(value.z), Number(value.w)});
 }
 void JsonFieldWriter::Field(std::string_view name, Color& value) {
     Slot(name) = Json::array(
-        {ReadableNumber(value.r), ReadableNumber(value.g), ReadableNumber(value.b), ReadableNumber(value.a)});
+        {Number(value.r), Number(value.g), Number(value.b), Number(value.a)});
 }
 
 void JsonFieldWriter::Record(std::string_view name, const std::function<void(FieldVisitor&)>& visit) {

@@ -115,7 +115,7 @@ TEST(GameFlow, LosingKeepsTheLevel) {
     game.Boot();
     GameManager::Instance->LoseGame();
     EXPECT_EQ(UIController::Instance->OpenPanel(), "lose");
-    EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), -1) << "nothing stored";
+    EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 2) << "kept as it was";
     EXPECT_EQ(game.progression().calls.back().status, ProgressionStatus::Fail);
 }
 

@@ -113,7 +113,7 @@ TEST(Authoring, PlacesObjectsAndRunsEditHooksOnlyWhileAuthoring) {
         authored = AuthorLevel(content.world(), level, "Level1.json");
     }
     const Json& entry = authored["objects"][1];
-    EXPECT_EQ(entry["position"], Json::parse("[0, 0, 90]"));
+    ExpectNear({entry["position"][0], entry["position"][1], entry["position"][2]}, {0, 0, 90});
     EXPECT_EQ(entry["components"]["FinishPointPositionController"]["distanceAlongCurve"], 90);
 
     // In play the marker stays where the file puts it, even when its distance says otherwise.

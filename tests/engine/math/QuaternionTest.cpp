@@ -90,8 +90,10 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
         {{80, 359.5f, 181}, {80, 359.5f, 181}, true},
         {{300, 45, 10}, {300, 45, 10}, true},
         {{0, 720 + 5, 0}, {0, 5, 0}, true},
-        {{120, 0, 0}, {60, 180, 180}, true},  // x beyond 90 comes back as the equivalent flipped triple
-        {{90, 30, 20}, {}, false},            // looking straight down: only y - z is defined
+        {{120, 0, 0}, {60, 180, 180}, true},
+        {{0, -1e-6f, 0}, {}, false},  // a hair below 0 must not come back as 360  // x beyond 90 comes back
+                                      // as the equivalent flipped triple
+        {{90, 30, 20}, {}, false},    // looking straight down: only y - z is defined
         {{-90, 30, 20}, {}, false},
         {{89.99f, 30, 20}, {}, false},
     };
