@@ -57,6 +57,8 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnEdit() {}
+    // A clip of this object's animator reached an event of that name.
+    virtual void OnAnimationEvent(const std::string& /*name*/) {}
 
 private:
     friend class GameObject;

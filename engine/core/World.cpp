@@ -93,9 +93,11 @@ void World::Frame(float unscaledDeltaTime) {
     ++time_.frameCount;
 
     RunStarts();
+    if (time_.deltaTime != 0) physics_.Step(*this, time_.deltaTime);  // frozen game time moves nothing
     RunUpdates();
     RunScheduled();
     tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+    animation_.Update(time_.deltaTime, time_.unscaledDeltaTime);
     EndOfFrame();
 }
 

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Services.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tweens.h"
@@ -82,7 +84,7 @@ public:
     bool HasScene(const std::string& name) const { return scenes_.contains(name); }
     const std::string& SceneName() const { return sceneName_; }
 
-    // One frame: time, starts, physics, updates, delayed calls, tweens, end of frame.
+    // One frame: time, starts, physics, updates, delayed calls, tweens, animators, end of frame.
     void Frame(float unscaledDeltaTime);
 
     Time& time() { return time_; }
@@ -92,6 +94,8 @@ public:
     Services& services() { return services_; }
     Assets& assets() { return assets_; }
     Tweens& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return physics_; }
+    Animation& animation() { return animation_; }
 
     // While editing (the authoring step), OnEdit hooks may run and nothing plays.
     bool IsEditing() const { return editing_; }
@@ -143,6 +147,8 @@ private:
     Assets assets_;
     Templates templates_;
     Tweens tweens_;
+    PhysicsWorld physics_;
+    Animation animation_;
     bool editing_ = false;
 };
 

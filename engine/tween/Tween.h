@@ -17,7 +17,7 @@ using TweenHandle = std::shared_ptr<Tween>;
 // value when it starts running: after its delay, or when its sequence reaches it. A tween bound to an
 // object (a transform's, or the `life` given to a float) stops quietly, without callbacks, once that
 // object is gone. The setters return the tween so that they chain.
-class Tween {
+class Tween : public std::enable_shared_from_this<Tween> {
 public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -60,8 +60,9 @@ protected:
     // Once, when the tween starts running: takes the start values.
     virtual void Begin() = 0;
     // Shows the value at an eased progress: 0 at the start, 1 at the end, outside [0, 1] when the ease
-    // overshoots.
-    virtual void Apply(float progress) = 0;
+    // overshoots. `time` is the same in seconds of the loop, exact for a Linear ease, so that marks on a
+    // timeline are met on the frame that reaches them.
+    virtual void Apply(float progress, float time) = 0;
     // A Restart loop jumps back to the start (`toStart`), or to the end when a sequence plays it backwards.
     virtual void Wrapped(bool /*toStart*/) {}
     // After the tween has been killed.

@@ -20,20 +20,20 @@ using Marrowby::Quillon::Curve3D;
 using Marrowby::Quillon::PointGroup;
 
 // One control point with absolute handle positions.
-struct GroupSpec {
+struct GroupPoints {
     Vector3 position, left, right;
 };
 
 // Replaces the component's path by one through `groups`, recalculated.
-inline BezierCurve& BuildPath(Curve3D& curve, const std::vector<GroupSpec>& groups, bool closed = false) {
+inline BezierCurve& BuildPath(Curve3D& curve, const std::vector<GroupPoints>& groups, bool closed = false) {
     curve.positionCurve = std::make_unique<BezierCurve>();
     BezierCurve& path = *curve.positionCurve;
     curve.BindDataToPositionCurve();
-    for (const GroupSpec& spec : groups) {
+    for (const GroupPoints& points : groups) {
         auto group = std::make_unique<PointGroup>(false, curve, &path);
-        group->position = spec.position;
-        group->leftTangent = spec.left - spec.position;
-        group->rightTangent = spec.right - spec.position;
+        group->position = points.position;
+        group->leftTangent = points.left - points.position;
+        group->rightTangent = points.right - points.position;
         path.PointGroups.push_back(std::move(group));
     }
     path.isClosedLoop = closed;
@@ -44,8 +44,8 @@ inline BezierCurve& BuildPath(Curve3D& curve, const std::vector<GroupSpec>& grou
 
 // A corner-to-corner polyline whose handles lie on the chord thirds, so every segment is straight with
 // uniform speed: distance along a segment is proportional to its time.
-inline std::vector<GroupSpec> Polyline(const std::vector<Vector3>& corners, bool closed) {
-    std::vector<GroupSpec> groups;
+inline std::vector<GroupPoints> Polyline(const std::vector<Vector3>& corners, bool closed) {
+    std::vector<GroupPoints> groups;
     const size_t n = corners.size();
     for (size_t i = 0; i < n; ++i) {
         const Vector3& p = corners[i];
@@ -70,10 +70,10 @@ void ExpectError(Call call, const std::string& message) {
 
 }  // namespace curve_test
 
-#define EXPECT_VEC_NEAR(actual, expected, tolerance)                                              \
-    do {                                                                                          \
-        const engine::Vector3 a_ = (actual), e_ = (expected);                                     \
-        EXPECT_LE((a_ - e_).Magnitude(), (tolerance)) << "actual (" << a_.x << ", " << a_.y << ", " \
-                                                      << a_.z << ") expected (" << e_.x << ", "   \
-                                                      << e_.y << ", " << e_.z << ")";             \
+#define EXPECT_VEC_NEAR(actual, expected, tolerance)                                                        \
+    do {                                                                                                    \
+        const engine::Vector3 a_ = (actual), e_ = (expected);                                               \
+        EXPECT_LE((a_ - e_).Magnitude(), (tolerance))                                                       \
+            << "actual (" << a_.x << ", " << a_.y << ", " << a_.z << ") expected (" << e_.x << ", " << e_.y \
+            << ", " << e_.z << ")";                                                                         \
     } while (0)

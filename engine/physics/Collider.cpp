@@ -1,0 +1,45 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>(); body && body->isActiveAndEnabled())
+            return body;
+    return nullptr;
+}
+
+Bounds Collider::bounds() const {
+    if (std::optional<Convex> shape = WorldConvex()) return shape->bounds();
+    return Bounds{transform().TransformPoint(center), Vector3::zero()};
+}
+
+std::optional<ConvexGap> Collider::Touch(const Convex& shape) const {
+    std::optional<Convex> mine = WorldConvex();
+    if (!mine) return std::nullopt;
+    ConvexGap gap = ConvexClosest(shape, *mine);
+    if (gap.distance > Mathf::Epsilon) return std::nullopt;
+    return gap;
+}
+
+void Collider::StoredFields(FieldVisitor& v) {
+    v.Field("isTrigger", isTrigger);
+    v.Field("center", center);
+}
+
+void Collider::OnEnable() { world().physics().Register(*this); }
+
+void Collider::OnDisable() { world().physics().Unregister(*this); }
+
+std::string Collider::Describe() const { return TypeName() + " on '" + gameObject().name + "'"; }
+
+Vector3 AxisScale(const Matrix4x4& m) {
+    auto column = [&](int c) { return Vector3(m(0, c), m(1, c), m(2, c)).Magnitude(); };
+    return {column(0), column(1), column(2)};
+}
+
+}  // namespace engine

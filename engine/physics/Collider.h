@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Convex.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// The shape of an object for contacts. Colliders follow the object's world transform, scale included.
+// Only active-and-enabled colliders take part; they join the world's physics when enabled and leave it
+// when disabled, hidden or destroyed.
+class Collider : public Component {
+public:
+    // A trigger reports overlaps (trigger enter and exit) and never a collision.
+    bool isTrigger = false;
+    // Offset of the shape's centre in the object's local space.
+    Vector3 center;
+
+    // The nearest enabled rigid body on this object or one of its parents, or null.
+    Rigidbody* attachedRigidbody() const;
+    // The world-space box around the shape as it stands now.
+    virtual Bounds bounds() const;
+    // The shape in world space as one convex piece; none for a mesh, which answers through Touch.
+    virtual std::optional<Convex> WorldConvex() const = 0;
+    // How `shape` meets this collider when they touch (the normal points from this collider towards
+    // `shape`), or nothing.
+    virtual std::optional<ConvexGap> Touch(const Convex& shape) const;
+
+    void StoredFields(FieldVisitor& v) override;
+    void OnEnable() final;
+    void OnDisable() final;
+
+protected:
+    // Names the collider and its object in error messages.
+    std::string Describe() const;
+
+private:
+    friend class PhysicsWorld;
+
+    int registryIndex_ = -1;
+    // Where the centre was at the last physics step, so that a fast collider is tested along its path.
+    Vector3 previousPosition_;
+    bool hasPreviousPosition_ = false;
+};
+
+// The lengths of the object's world axes: the scale a shape takes from its transform.
+Vector3 AxisScale(const Matrix4x4& localToWorld);
+
+}  // namespace engine

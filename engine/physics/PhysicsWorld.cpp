@@ -1,0 +1,394 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// One registered collider as it stands in this step.
+struct PhysicsWorld::Proxy {
+    Collider* collider;
+    Rigidbody* body;
+    std::optional<Convex> shape;  // none for a mesh
+    Vector3 position;             // of the centre
+    Vector3 displacement;         // of the centre since the last step
+    Bounds swept;                 // around the shape over the whole step
+    int layer;
+};
+
+// A touching pair found this step; the normal points from b towards a.
+struct PhysicsWorld::Found {
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    Vector3 point, normal;
+};
+
+struct PhysicsWorld::Event {
+    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    Vector3 point, normal;  // the normal from b towards a
+};
+
+namespace {
+
+uint64_t PairKey(const Collider& a, const Collider& b) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(a.GetInstanceID())) << 32 |
+           static_cast<uint32_t>(b.GetInstanceID());
+}
+
+// Whether a component still hears contacts: enabled on an active object that is not being destroyed.
+bool Hears(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().IsDestroyed(); }
+
+bool InMask(int layer, int layerMask) { return (static_cast<uint32_t>(layerMask) >> layer & 1u) != 0; }
+
+struct RaySpan {
+    float enter, leave;
+};
+
+// The part of the ray within [0, limit] that runs inside the box, if any.
+std::optional<RaySpan> RayThroughBox(const Vector3& origin, const Vector3& direction, const Bounds& box,
+                                     float limit) {
+    RaySpan span{0, limit};
+    Vector3 min = box.Min(), max = box.Max();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(direction[axis]) < 1e-12f) {
+            if (origin[axis] < min[axis] || origin[axis] > max[axis]) return std::nullopt;
+            continue;
+        }
+        float t0 = (min[axis] - origin[axis]) / direction[axis];
+        float t1 = (max[axis] - origin[axis]) / direction[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        span.enter = std::max(span.enter, t0);
+        span.leave = std::min(span.leave, t1);
+        if (span.enter > span.leave) return std::nullopt;
+    }
+    return span;
+}
+
+// Moves along the ray by safe steps: each one stops at the plane that separates the ray's point from the
+// shape, so it never passes the surface.
+std::optional<RaycastHit> RayConvex(const Vector3& origin, const Vector3& direction, const Convex& shape,
+                                    float limit) {
+    float t = 0;
+    for (int iteration = 0; iteration < 32; ++iteration) {
+        ConvexGap gap = ConvexClosest(Convex::Sphere(origin + direction * t, 0), shape);
+        if (gap.distance <= Mathf::Epsilon) {
+            if (iteration == 0) return std::nullopt;  // starts inside
+            return RaycastHit{nullptr, origin + direction * t, gap.normal, t};
+        }
+        float approach = -Vector3::Dot(direction, gap.normal);
+        if (approach <= 0) return std::nullopt;  // heading away from the shape
+        t += gap.distance / approach;
+        if (t > limit) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<RaycastHit> RayTriangle(const Vector3& origin, const Vector3& direction, const Convex& triangle,
+                                      float limit) {
+    Vector3 a = triangle.points[0], e1 = triangle.points[1] - a, e2 = triangle.points[2] - a;
+    Vector3 p = Vector3::Cross(direction, e2);
+    float det = Vector3::Dot(e1, p);
+    if (std::fabs(det) < 1e-12f) return std::nullopt;
+    Vector3 s = origin - a;
+    float u = Vector3::Dot(s, p) / det;
+    if (u < 0 || u > 1) return std::nullopt;
+    Vector3 q = Vector3::Cross(s, e1);
+    float v = Vector3::Dot(direction, q) / det;
+    if (v < 0 || u + v > 1) return std::nullopt;
+    float t = Vector3::Dot(e2, q) / det;
+    if (t < 0 || t > limit) return std::nullopt;
+    Vector3 normal = Vector3::Cross(e1, e2).Normalized();
+    if (Vector3::Dot(normal, direction) > 0) normal = -normal;
+    return RaycastHit{nullptr, origin + direction * t, normal, t};
+}
+
+}  // namespace
+
+void PhysicsWorld::CheckLayer(int layer, const char* operation) {
+    if (layer < 0 || layer >= LayerCount)
+        throw std::invalid_argument(std::string("PhysicsWorld::") + operation + ": layer " + std::to_string(layer) +
+                                    " is outside 0..31");
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    CheckLayer(layerA, "IgnoreLayerCollision");
+    CheckLayer(layerB, "IgnoreLayerCollision");
+    if (ignore) {
+        ignored_[layerA] |= 1u << layerB;
+        ignored_[layerB] |= 1u << layerA;
+    } else {
+        ignored_[layerA] &= ~(1u << layerB);
+        ignored_[layerB] &= ~(1u << layerA);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    CheckLayer(layerA, "GetIgnoreLayerCollision");
+    CheckLayer(layerB, "GetIgnoreLayerCollision");
+    return (ignored_[layerA] >> layerB & 1u) != 0;
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    collider.registryIndex_ = static_cast<int>(colliders_.size());
+    collider.hasPreviousPosition_ = false;
+    colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    int index = collider.registryIndex_;
+    if (index < 0) return;
+    colliders_[index] = colliders_.back();
+    colliders_[index]->registryIndex_ = index;
+    colliders_.pop_back();
+    collider.registryIndex_ = -1;
+
+    // Taken out before any hook runs, since an exit hook may disable more colliders.
+    std::vector<Event> exits;
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        const Contact& c = it->second;
+        if (c.a != &collider && c.b != &collider) {
+            ++it;
+            continue;
+        }
+        if (c.trigger && c.entered) exits.push_back(Event{Event::Kind::TriggerExit, it->first, c.a, c.b, {}, {}});
+        it = contacts_.erase(it);
+    }
+    for (const Event& e : exits) Raise(e);
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    body.registryIndex_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    int index = body.registryIndex_;
+    if (index < 0) return;
+    bodies_[index] = bodies_.back();
+    bodies_[index]->registryIndex_ = index;
+    bodies_.pop_back();
+    body.registryIndex_ = -1;
+}
+
+void PhysicsWorld::Step(World&, float dt) {
+    Integrate(dt);
+    std::vector<Proxy> proxies = BuildProxies();
+    std::vector<Found> found = FindPairs(proxies);
+    for (const Proxy& p : proxies) {
+        p.collider->previousPosition_ = p.position;
+        p.collider->hasPreviousPosition_ = true;
+    }
+
+    // Found pairs are sorted by key, and so are the contacts: events come in the same order every run.
+    std::map<uint64_t, Contact> previous;
+    previous.swap(contacts_);
+    std::vector<Event> events;
+    std::vector<Event> enters;
+    for (const Found& f : found) {
+        auto old = previous.find(f.key);
+        if (old != previous.end() && old->second.trigger == f.trigger) {
+            contacts_.insert(previous.extract(old));
+            continue;
+        }
+        contacts_.emplace(f.key, Contact{f.a, f.b, f.trigger, false});
+        Event::Kind kind = f.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter;
+        enters.push_back(Event{kind, f.key, f.a, f.b, f.point, f.normal});
+    }
+    for (const auto& [key, c] : previous)
+        if (c.trigger && c.entered) events.push_back(Event{Event::Kind::TriggerExit, key, c.a, c.b, {}, {}});
+    events.insert(events.end(), enters.begin(), enters.end());
+    Dispatch(events);
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    for (Rigidbody* body : bodies_) {
+        Vector3 acceleration = body->pendingAcceleration_ + (body->useGravity ? gravity : Vector3::zero());
+        Vector3 change = body->pendingVelocityChange_;
+        body->pendingAcceleration_ = body->pendingVelocityChange_ = Vector3::zero();
+        if (body->isKinematic) continue;
+        // Semi-implicit Euler: the new velocity moves the body.
+        body->velocity += change + acceleration * dt;
+        body->transform().SetPosition(body->transform().position() + body->velocity * dt);
+    }
+}
+
+std::vector<PhysicsWorld::Proxy> PhysicsWorld::BuildProxies() const {
+    std::vector<Proxy> proxies;
+    proxies.reserve(colliders_.size());
+    for (Collider* c : colliders_) {
+        Proxy p{c, c->attachedRigidbody(), c->WorldConvex(), c->transform().TransformPoint(c->center), {}, {},
+                c->gameObject().layer()};
+        if (c->hasPreviousPosition_) p.displacement = p.position - c->previousPosition_;
+        if (p.shape) {
+            p.swept = p.shape->Swept(-p.displacement).bounds();
+        } else {
+            p.swept = c->bounds();
+            p.swept.Encapsulate(Bounds{p.swept.center - p.displacement, p.swept.extents});
+        }
+        proxies.push_back(std::move(p));
+    }
+    return proxies;
+}
+
+std::vector<PhysicsWorld::Found> PhysicsWorld::FindPairs(const std::vector<Proxy>& proxies) const {
+    // Sort and sweep along the axis on which the boxes spread most.
+    Vector3 mean, spread;
+    for (const Proxy& p : proxies) mean += p.swept.center;
+    if (!proxies.empty()) mean /= static_cast<float>(proxies.size());
+    for (const Proxy& p : proxies) {
+        Vector3 d = p.swept.center - mean;
+        spread += Vector3::Scale(d, d);
+    }
+    int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+
+    std::vector<const Proxy*> order;
+    order.reserve(proxies.size());
+    for (const Proxy& p : proxies) order.push_back(&p);
+    std::sort(order.begin(), order.end(),
+              [axis](const Proxy* a, const Proxy* b) { return a->swept.Min()[axis] < b->swept.Min()[axis]; });
+
+    std::vector<Found> found;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Proxy& a = *order[i];
+        float end = a.swept.Max()[axis];
+        for (size_t j = i + 1; j < order.size() && order[j]->swept.Min()[axis] <= end; ++j) {
+            const Proxy& b = *order[j];
+            if (!a.swept.Intersects(b.swept)) continue;
+            if (ignored_[a.layer] >> b.layer & 1u) continue;
+            if (!a.body && !b.body) continue;
+            if (a.body == b.body) continue;  // the parts of one body never meet each other
+            if (!a.shape && !b.shape) continue;
+            if (std::optional<Found> f = Narrow(a, b)) found.push_back(*f);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    return found;
+}
+
+std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Proxy& b) const {
+    // Sweep the shape of one side by the motion relative to the other: two moving colliders meet when
+    // they were at the same place at the same moment of the step.
+    Vector3 relative = a.displacement - b.displacement;
+    std::optional<ConvexGap> gap;
+    if (a.shape && b.shape) {
+        ConvexGap g = ConvexClosest(a.shape->Swept(-relative), *b.shape);
+        if (g.distance <= Mathf::Epsilon) gap = g;
+    } else if (a.shape) {
+        gap = b.collider->Touch(a.shape->Swept(-relative));
+    } else if ((gap = a.collider->Touch(b.shape->Swept(relative)))) {
+        std::swap(gap->pointOnA, gap->pointOnB);
+        gap->normal = -gap->normal;
+    }
+    if (!gap) return std::nullopt;
+
+    Found f{0, a.collider, b.collider, a.collider->isTrigger || b.collider->isTrigger,
+            (gap->pointOnA + gap->pointOnB) * 0.5f, gap->normal};
+    if (f.a->GetInstanceID() > f.b->GetInstanceID()) {
+        std::swap(f.a, f.b);
+        f.normal = -f.normal;
+    }
+    f.key = PairKey(*f.a, *f.b);
+    return f;
+}
+
+void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
+    for (const Event& e : events) {
+        if (e.kind != Event::Kind::TriggerExit) {
+            // A hook earlier in this pass may have ended the contact or destroyed a side; such a
+            // contact enters never, and so never exits either.
+            auto it = contacts_.find(e.key);
+            if (it == contacts_.end() || it->second.entered || !Hears(*e.a) || !Hears(*e.b)) continue;
+            it->second.entered = true;
+        }
+        Raise(e);
+    }
+}
+
+void PhysicsWorld::Raise(const Event& e) {
+    auto deliver = [&e](Collider& self, Collider& other, const Vector3& normal) {
+        // The collider's object, and the body's object when the collider is on a child of it.
+        std::vector<GameObject*> objects{&self.gameObject()};
+        if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != objects[0])
+            objects.push_back(&body->gameObject());
+        std::vector<Ref<Component>> receivers;
+        for (GameObject* o : objects)
+            for (const auto& c : o->components()) receivers.emplace_back(c.get());
+        for (const Ref<Component>& ref : receivers) {
+            Component* c = ref.Get();
+            if (!c || !Hears(*c)) continue;
+            switch (e.kind) {
+                case Event::Kind::TriggerEnter: c->OnTriggerEnter(other); break;
+                case Event::Kind::TriggerExit: c->OnTriggerExit(other); break;
+                case Event::Kind::CollisionEnter: {
+                    Collision collision{other, e.point, normal};
+                    c->OnCollisionEnter(collision);
+                    break;
+                }
+            }
+        }
+    };
+    deliver(*e.a, *e.b, e.normal);
+    deliver(*e.b, *e.a, -e.normal);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                int layerMask) const {
+    Vector3 unit = direction.Normalized();
+    if (unit == Vector3::zero())
+        throw std::invalid_argument("PhysicsWorld::Raycast: the direction is (nearly) zero");
+    std::optional<RaycastHit> nearest;
+    for (Collider* c : colliders_) {
+        if (!InMask(c->gameObject().layer(), layerMask)) continue;
+        float limit = nearest ? nearest->distance : maxDistance;
+        std::optional<RaySpan> span = RayThroughBox(origin, unit, c->bounds(), limit);
+        if (!span) continue;
+        std::optional<RaycastHit> hit;
+        if (std::optional<Convex> shape = c->WorldConvex()) {
+            hit = RayConvex(origin, unit, *shape, limit);
+        } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+            // Only the part of the ray inside the mesh's box, so an endless ray gives a finite query.
+            const TriangleTree& tree = mesh->Triangles();
+            Bounds box{origin + unit * span->enter, Vector3::zero()};
+            box.Encapsulate(origin + unit * span->leave);
+            tree.Query(box, [&](int t) {
+                std::optional<RaycastHit> h = RayTriangle(origin, unit, tree.Triangle(t), hit ? hit->distance : limit);
+                if (h) hit = h;
+            });
+        }
+        if (hit) {
+            hit->collider = c;
+            nearest = hit;
+        }
+    }
+    return nearest;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) const {
+    if (!(radius >= 0))
+        throw std::invalid_argument("PhysicsWorld::OverlapSphere: radius must not be negative, got " +
+                                    std::to_string(radius));
+    Convex ball = Convex::Sphere(center, radius);
+    Bounds box = ball.bounds();
+    std::vector<Collider*> touching;
+    for (Collider* c : colliders_)
+        if (InMask(c->gameObject().layer(), layerMask) && box.Intersects(c->bounds()) && c->Touch(ball))
+            touching.push_back(c);
+    std::sort(touching.begin(), touching.end(),
+              [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return touching;
+}
+
+}  // namespace engine

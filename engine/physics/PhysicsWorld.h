@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Convex.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class World;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point;
+    Vector3 normal;  // of the surface hit, facing the ray
+    float distance = 0;
+};
+
+// Contacts of one world. Each step moves the rigid bodies, finds the pairs of colliders that touch and
+// raises trigger enter and exit (when one side is a trigger) or collision enter (when both are solid) on
+// every component of both sides, with the other collider. A pair counts only when the layer matrix lets
+// its layers meet and a rigid body carries at least one side (kinematic ones too).
+//
+// A contact that ends because one side is disabled, hidden or destroyed raises its trigger exit at once,
+// from inside that change, so a zone that an object was standing in always hears it leave.
+//
+// Every collider is tested along the straight path its centre took since the last step (its shape
+// swept by the motion relative to the other side), so a fast arrow cannot pass through a thin body
+// between two steps. A collider's first step after it is enabled tests where it stands only.
+class PhysicsWorld {
+public:
+    static constexpr int LayerCount = 32;
+    static constexpr int AllLayers = -1;
+
+    Vector3 gravity{0, -9.81f, 0};
+
+    // All pairs of layers meet until told otherwise. Layers are 0..31.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // One step: integrate the bodies over dt, find the contacts, then raise the events. Hooks may
+    // destroy, hide or disable anything; a destroyed object raises and hears nothing further. The world
+    // is the one whose colliders registered here; they are kept as they are enabled and disabled.
+    void Step(World& world, float dt);
+
+    // The nearest collider on the ray within maxDistance whose layer is in layerMask, triggers included.
+    // Colliders the ray starts inside are not hit.
+    std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                      float maxDistance = Mathf::Infinity, int layerMask = AllLayers) const;
+    // The colliders that touch the ball, in creation order.
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers) const;
+
+    // Pairs touching since the last step (triggers and solids).
+    int ContactCount() const { return static_cast<int>(contacts_.size()); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    // A touching pair, by the instance ids of its colliders: a has the lower id.
+    struct Contact {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        bool entered;  // its enter event has been raised
+    };
+    struct Proxy;
+    struct Found;
+    struct Event;
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+
+    void Integrate(float dt);
+    std::vector<Proxy> BuildProxies() const;
+    std::vector<Found> FindPairs(const std::vector<Proxy>& proxies) const;
+    std::optional<Found> Narrow(const Proxy& a, const Proxy& b) const;
+    void Dispatch(const std::vector<Event>& events);
+    void Raise(const Event& event);
+    static void CheckLayer(int layer, const char* operation);
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::map<uint64_t, Contact> contacts_;
+    uint32_t ignored_[LayerCount] = {};  // bit b of ignored_[a]: layers a and b never meet
+};
+
+}  // namespace engine

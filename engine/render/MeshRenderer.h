@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// Draws the mesh of the object's MeshFilter, sub-mesh i with material i of the list (the last material
+// serves the sub-meshes beyond the list). Drawn only while enabled and active.
+class MeshRenderer : public Component {
+public:
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+
+    // The first material, or null. It is the shared one, not a copy: changing it changes every user.
+    std::shared_ptr<Material> material() const {
+        return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+    }
+    // Replaces the first material and keeps the others.
+    void SetMaterial(std::shared_ptr<Material> m) {
+        if (sharedMaterials.empty())
+            sharedMaterials.push_back(std::move(m));
+        else
+            sharedMaterials.front() = std::move(m);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/math/MathTestUtil.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace physics_test;
+
+namespace {
+
+enum class Kind { Sphere, Box, Capsule, Mesh };
+
+// One collider on its own object. `dims`: sphere (radius), box (size), capsule (radius, height,
+// direction), mesh (none: the 2 x 2 square of the kit).
+struct Shape {
+    Kind kind;
+    Vector3 position;
+    Vector3 dims = {0.5f, 0, 0};
+    Vector3 euler = {};
+    Vector3 scale = Vector3::one();
+};
+
+Collider& Build(World& world, const std::string& name, const Shape& s) {
+    GameObject& o = world.CreateGameObject(name);
+    o.transform().SetPosition(s.position);
+    o.transform().SetLocalEulerAngles(s.euler);
+    o.transform().SetLocalScale(s.scale);
+    switch (s.kind) {
+        case Kind::Sphere: {
+            auto& c = o.AddComponent<SphereCollider>();
+            c.SetRadius(s.dims.x);
+            return c;
+        }
+        case Kind::Box: {
+            auto& c = o.AddComponent<BoxCollider>();
+            c.SetSize(s.dims);
+            return c;
+        }
+        case Kind::Capsule: {
+            auto& c = o.AddComponent<CapsuleCollider>();
+            c.SetRadius(s.dims.x);
+            c.SetHeight(s.dims.y);
+            c.SetDirection(static_cast<int>(s.dims.z));
+            return c;
+        }
+        case Kind::Mesh: {
+            auto& c = o.AddComponent<MeshCollider>();
+            c.sharedMesh = Square();
+            return c;
+        }
+    }
+    throw std::logic_error("unknown kind");
+}
+
+Shape Ball(Vector3 p, float r) { return {Kind::Sphere, p, {r, 0, 0}}; }
+Shape Cube(Vector3 p, Vector3 size = Vector3::one(), Vector3 euler = {}, Vector3 scale = Vector3::one()) {
+    return {Kind::Box, p, size, euler, scale};
+}
+Shape Pill(Vector3 p, float radius, float height, int direction, Vector3 euler = {}) {
+    return {Kind::Capsule, p, {radius, height, static_cast<float>(direction)}, euler};
+}
+Shape Square(Vector3 p, Vector3 euler = {}, Vector3 scale = Vector3::one()) {
+    return {Kind::Mesh, p, {}, euler, scale};
+}
+
+}  // namespace
+
+// Every pair goes through a whole physics step (broad phase, then the exact test), a moving body on the
+// first shape.
+TEST(ShapeOverlap, PairsTouchExactlyWhenTheirShapesMeet) {
+    struct Case {
+        std::string name;
+        Shape a, b;
+        bool touch;
+    };
+    const std::vector<Case> cases = {
+        {"spheres overlapping", Ball({0, 0, 0}, 0.5f), Ball({0.9f, 0, 0}, 0.5f), true},
+        {"spheres apart", Ball({0, 0, 0}, 0.5f), Ball({1.1f, 0, 0}, 0.5f), false},
+        {"sphere scaled by its largest axis", {Kind::Sphere, {0, 0, 0}, {0.5f, 0, 0}, {}, {1, 3, 1}},
+         Ball({0, 1.9f, 0}, 0.5f), true},
+        {"sphere beside a box face", Ball({0.95f, 0, 0}, 0.5f), Cube({0, 0, 0}), true},
+        {"sphere off a box edge", Ball({0.9f, 0.9f, 0}, 0.5f), Cube({0, 0, 0}), false},
+        {"sphere near the corner of a turned box", Ball({1.1f, 0, 0}, 0.45f), Cube({0, 0, 0}, Vector3::one(), {0, 45, 0}),
+         true},
+        {"sphere beside a box stretched by its object", Ball({1.6f, 0, 0}, 0.2f),
+         Cube({0, 0, 0}, Vector3::one(), {}, {3, 1, 1}), true},
+        {"sphere beside a box stretched then turned", Ball({0, 0, 1.6f}, 0.2f),
+         Cube({0, 0, 0}, Vector3::one(), {0, 90, 0}, {3, 1, 1}), true},
+        {"sphere beside the short side of a stretched box", Ball({0, 0, 1.6f}, 0.2f),
+         Cube({0, 0, 0}, Vector3::one(), {}, {3, 1, 1}), false},
+        {"boxes sharing a face", Cube({0, 0, 0}), Cube({1, 0, 0}), true},
+        {"turned box corner reaching a box", Cube({0, 0, 0}), Cube({1.2f, 0, 0}, Vector3::one(), {0, 0, 45}), true},
+        {"turned box corner short of a box", Cube({0, 0, 0}), Cube({1.25f, 0, 0}, Vector3::one(), {0, 0, 45}), false},
+        {"box edges crossing", Cube({0, 0, 0}, Vector3::one(), {0, 0, 45}), Cube({0, 1.35f, 0}, Vector3::one(), {45, 0, 0}),
+         true},
+        {"box edges just apart", Cube({0, 0, 0}, Vector3::one(), {0, 0, 45}), Cube({0, 1.45f, 0}, Vector3::one(), {45, 0, 0}),
+         false},
+        {"sphere over a capsule cap", Ball({0, 1.6f, 0}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 1), true},
+        {"sphere past a capsule cap", Ball({0, 1.75f, 0}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 1), false},
+        {"sphere beside a capsule along x", Ball({1.2f, 0.6f, 0}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 0), true},
+        {"sphere beside a capsule along z", Ball({0, 0.75f, 1.2f}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 2), false},
+        {"capsule shorter than its ends is a ball", Ball({0, 0.65f, 0}, 0.1f), Pill({0, 0, 0}, 0.5f, 0.2f, 1), false},
+        {"crossed capsules", Pill({0, 0, 0}, 0.3f, 4, 0), Pill({0, 0, 0.55f}, 0.3f, 4, 1), true},
+        {"crossed capsules apart", Pill({0, 0, 0}, 0.3f, 4, 0), Pill({0, 0, 0.65f}, 0.3f, 4, 1), false},
+        {"tilted capsule reaching a box", Pill({0, 0, 0}, 0.25f, 3, 1, {0, 0, 90}), Cube({1.7f, 0, 0}), true},
+        {"upright capsule short of a box", Pill({0, 0, 0}, 0.25f, 3, 1), Cube({1.7f, 0, 0}), false},
+        {"sphere resting on a mesh", Ball({0.5f, 0.45f, 0.5f}, 0.5f), Square({0, 0, 0}), true},
+        {"sphere above a mesh", Ball({0.5f, 0.55f, 0.5f}, 0.5f), Square({0, 0, 0}), false},
+        {"sphere beside a mesh edge", Ball({1.4f, 0, 0}, 0.5f), Square({0, 0, 0}), true},
+        {"sphere beside a mesh scaled by its object", Ball({4, 0.3f, 0}, 0.5f), Square({0, 0, 0}, {}, {5, 1, 1}), true},
+        {"sphere beside a tilted mesh", Ball({0.4f, 0, 0}, 0.3f), Square({0, 0, 0}, {0, 0, 90}), false},
+        {"box under a mesh", Cube({0.5f, -0.45f, 0.5f}), Square({0, 0, 0}), true},
+        {"box through a tilted mesh", Cube({0, 0, 0}, {0.2f, 0.2f, 0.2f}), Square({0, 0, 0}, {0, 0, 90}), true},
+        {"capsule lying across a mesh", Pill({0, 0.2f, 3}, 0.25f, 8, 2), Square({0, 0, 0}), true},
+        {"capsule standing beside a mesh", Pill({1.3f, 0, 0}, 0.25f, 2, 1), Square({0, 0, 0}), false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Collider& a = Build(world, "a", c.a);
+        Build(world, "b", c.b);
+        a.gameObject().AddComponent<Rigidbody>().useGravity = false;
+        world.Frame(Step60);
+        EXPECT_EQ(world.physics().ContactCount(), c.touch ? 1 : 0) << c.name;
+    }
+}
+
+TEST(ShapeOverlap, MeshFollowsItsTransformAndItsMesh) {
+    PhysicsScene scene;
+    GameObject& ball = scene.Sphere("ball", {0, 3, 0}, 0.5f);
+    scene.Body(ball);
+    GameObject& ground = scene.Object("ground", {0, 0, 0});
+    auto& collider = ground.AddComponent<MeshCollider>();
+    collider.sharedMesh = Square();
+    scene.Frame();
+    EXPECT_EQ(scene.world.physics().ContactCount(), 0);
+
+    ground.transform().SetPosition({0, 2.7f, 0});  // the cached triangles move with the object
+    scene.Frame();
+    EXPECT_EQ(scene.world.physics().ContactCount(), 1);
+
+    ground.transform().SetPosition({0, 0, 0});
+    scene.Frame();  // the move back swept the square through the ball: still touching
+    scene.Frame();
+    EXPECT_EQ(scene.world.physics().ContactCount(), 0);
+    collider.sharedMesh->SetVertices({{-1, 3, -1}, {-1, 3, 1}, {1, 3, 1}, {1, 3, -1}});  // edited in place
+    scene.Frame();
+    EXPECT_EQ(scene.world.physics().ContactCount(), 1);
+
+    collider.sharedMesh = nullptr;
+    scene.Frame();
+    EXPECT_EQ(scene.world.physics().ContactCount(), 0);
+    EXPECT_TRUE(Near(collider.bounds().center, Vector3::zero()));
+}
+
+TEST(ShapeOverlap, BoundsCoverTheWorldShape) {
+    World world;
+    Collider& box = Build(world, "box", Cube({1, 2, 3}, {2, 1, 1}, {0, 90, 0}, {1, 1, 3}));
+    EXPECT_TRUE(Near(box.bounds().Min(), {-0.5f, 1.5f, 2}));
+    EXPECT_TRUE(Near(box.bounds().Max(), {2.5f, 2.5f, 4}));
+    Collider& capsule = Build(world, "capsule", Pill({0, 0, 0}, 0.5f, 3, 2));
+    capsule.center = {0, 1, 0};
+    EXPECT_TRUE(Near(capsule.bounds().Min(), {-0.5f, 0.5f, -1.5f}));
+    EXPECT_TRUE(Near(capsule.bounds().Max(), {0.5f, 1.5f, 1.5f}));
+    Collider& mesh = Build(world, "mesh", Square({0, 1, 0}, {}, {2, 1, 1}));
+    EXPECT_TRUE(Near(mesh.bounds().Min(), {-2, 1, -1}));
+    EXPECT_TRUE(Near(mesh.bounds().Max(), {2, 1, 1}));
+}
+
+TEST(ShapeOverlap, BadShapeValuesNameTheColliderAndTheValue) {
+    World world;
+    GameObject& o = world.CreateGameObject("Gate");
+    auto expectError = [](auto set, const std::string& words) {
+        try {
+            set();
+            ADD_FAILURE() << "no error for " << words;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
+        }
+    };
+    auto& sphere = o.AddComponent<SphereCollider>();
+    auto& box = o.AddComponent<BoxCollider>();
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    expectError([&] { sphere.SetRadius(-1); }, "SphereCollider on 'Gate': radius must not be negative");
+    expectError([&] { box.SetSize({1, -2, 1}); }, "BoxCollider on 'Gate': size must not be negative");
+    expectError([&] { capsule.SetHeight(-0.5f); }, "CapsuleCollider on 'Gate': height must not be negative");
+    expectError([&] { capsule.SetDirection(3); }, "CapsuleCollider on 'Gate': direction must be 0 (x), 1 (y) or 2 (z)");
+    EXPECT_EQ(capsule.direction(), 1) << "a refused value leaves the old one";
+}

@@ -1,0 +1,49 @@
+#include "engine/render/LineRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using engine::LineRenderer;
+using engine::Vector3;
+
+namespace {
+
+void ExpectExactly(const Vector3& actual, const Vector3& expected) {
+    EXPECT_EQ(actual.x, expected.x);
+    EXPECT_EQ(actual.y, expected.y);
+    EXPECT_EQ(actual.z, expected.z);
+}
+
+}  // namespace
+
+TEST(LineRenderer, PositionsFollowTheCount) {
+    LineRenderer line;
+    EXPECT_EQ(line.positionCount(), 0);
+    line.SetPositionCount(2);
+    line.SetPosition(1, {1, 2, 3});
+    ExpectExactly(line.GetPosition(0), {0, 0, 0});
+    ExpectExactly(line.GetPosition(1), {1, 2, 3});
+    line.SetPositionCount(3);  // grows with the origin, keeps the rest
+    ExpectExactly(line.GetPosition(1), {1, 2, 3});
+    ExpectExactly(line.GetPosition(2), {0, 0, 0});
+    line.SetPositionCount(1);
+    EXPECT_EQ(line.positionCount(), 1);
+    line.SetPositions({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    EXPECT_EQ(line.positionCount(), 4);
+    ExpectExactly(line.GetPosition(3), {4, 0, 0});
+}
+
+TEST(LineRenderer, IndexOutsideTheCountIsNamed) {
+    LineRenderer line;
+    line.SetPositionCount(2);
+    try {
+        line.SetPosition(2, {});
+        FAIL() << "no error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_EQ(std::string(e.what()), "LineRenderer::SetPosition: index 2 out of range [0, 2)");
+    }
+    EXPECT_THROW(line.GetPosition(-1), std::out_of_range);
+    EXPECT_THROW(line.SetPositionCount(-1), std::invalid_argument);
+}
