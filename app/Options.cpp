@@ -4,8 +4,13 @@
 
 const char* const USAGE =
     "Usage: archers [options]\n"
-    "  --headless          simulate without a window and print what was built\n"
+    "  --headless          play without a window at a fixed step, printing progress\n"
     "  --level N           play level N (1 or more) instead of the stored one\n"
+    "  --autopilot         (headless) a bot holds the screen and steers\n"
+    "  --no-touch          (headless) never touch the screen\n"
+    "                      (without either, the run holds the screen and never steers)\n"
+    "  --seed S            seed the random numbers\n"
+    "  --max-seconds T     (headless) give up after T seconds of frames (default 900)\n"
     "  --data-dir DIR      keep the store and analytics files in DIR\n"
     "                      (default: $ARCHERS_DATA_DIR, else ~/.local/share/archers)\n"
     "  --assets DIR        read levels/ from DIR (default: the source tree)\n"
@@ -15,15 +20,30 @@ const char* const USAGE =
 
 namespace {
 
-int ParseLevel(const std::string& text) {
+long ParseWhole(const std::string& option, const std::string& text, long min, long max) {
     size_t used = 0;
-    int value = 0;
+    long value = 0;
     try {
-        value = std::stoi(text, &used);
+        value = std::stol(text, &used);
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || value < 1) throw std::invalid_argument("--level wants a whole number of 1 or more, not '" + text + "'");
+    if (text.empty() || used != text.size() || value < min || value > max)
+        throw std::invalid_argument(option + " wants a whole number from " + std::to_string(min) + " to " +
+                                    std::to_string(max) + ", not '" + text + "'");
+    return value;
+}
+
+float ParseSeconds(const std::string& option, const std::string& text) {
+    size_t used = 0;
+    float value = 0;
+    try {
+        value = std::stof(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (text.empty() || used != text.size() || !(value > 0))
+        throw std::invalid_argument(option + " wants a number of seconds above 0, not '" + text + "'");
     return value;
 }
 
@@ -43,7 +63,15 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--level") {
-            options.level = ParseLevel(value());
+            options.level = static_cast<int>(ParseWhole(arg, value(), 1, 100000));
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
+        } else if (arg == "--no-touch") {
+            options.noTouch = true;
+        } else if (arg == "--seed") {
+            options.seed = static_cast<uint32_t>(ParseWhole(arg, value(), 0, 4294967295L));
+        } else if (arg == "--max-seconds") {
+            options.maxSeconds = ParseSeconds(arg, value());
         } else if (arg == "--data-dir") {
             options.dataDir = value();
         } else if (arg == "--assets") {
@@ -55,5 +83,6 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
+    if (options.autopilot && options.noTouch) throw std::invalid_argument("--autopilot and --no-touch exclude each other");
     return options;
 }

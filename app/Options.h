@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@ struct Options {
     bool help = false;
     bool headless = false;
     std::optional<int> level;
+    bool autopilot = false;
+    bool noTouch = false;
+    std::optional<uint32_t> seed;
+    float maxSeconds = 900;
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path assetDir;
     std::vector<std::filesystem::path> author;  // level files to author in place

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/IndexError.h"
@@ -157,7 +158,7 @@ void Animator::RaiseEvent(const std::string& name) {
     const auto& components = gameObject().components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if (c.isActiveAndEnabled()) c.OnAnimationEvent(name);
+        if (c.isActiveAndEnabled()) RunHook(c, "OnAnimationEvent", [&] { c.OnAnimationEvent(name); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Hook.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -43,16 +44,16 @@ void GameObject::RefreshLiveness() {
         if (c.destroyed_) continue;
         if (active && !c.created_) {
             c.created_ = true;
-            c.OnCreate();
+            RunHook(c, "OnCreate", [&] { c.OnCreate(); });
             if (!activeInHierarchy()) return;  // the hook hid its own object
         }
         bool shouldLive = active && c.enabled_;
         if (shouldLive && !c.live_) {
             c.live_ = true;
-            c.OnEnable();
+            RunHook(c, "OnEnable", [&] { c.OnEnable(); });
         } else if (!shouldLive && c.live_) {
             c.live_ = false;
-            c.OnDisable();
+            RunHook(c, "OnDisable", [&] { c.OnDisable(); });
         }
         active = activeInHierarchy();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryStoreBackend.h"
 
@@ -118,7 +119,7 @@ void World::RunStarts() {
             Component* c = ref.Get();
             if (!c || c->started_ || !c->live_ || c->destroyed_) continue;
             c->started_ = true;
-            c->OnStart();
+            RunHook(*c, "OnStart", [&] { c->OnStart(); });
         }
         std::erase_if(unstarted_, [](const Ref<Component>& r) { return !r || r->started_; });
     }
@@ -131,7 +132,7 @@ void World::RunUpdates() {
         if (o.destroyed_) continue;
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component& c = *o.components_[k];
-            if (c.live_ && c.started_ && !c.destroyed_) c.OnUpdate();
+            if (c.live_ && c.started_ && !c.destroyed_) RunHook(c, "OnUpdate", [&] { c.OnUpdate(); });
         }
     }
 }
@@ -152,7 +153,7 @@ void World::RunScheduled() {
         std::erase(scheduled_, call);
         Component* owner = call->owner.Get();
         if (!owner || owner->destroyed_ || owner->gameObject().IsDestroyed()) continue;
-        call->call();
+        RunHook(*owner, call->name.c_str(), call->call);
     }
 }
 
@@ -189,11 +190,11 @@ void World::DestroyMarked() {
             c->destroyed_ = true;
             if (c->live_) {
                 c->live_ = false;
-                c->OnDisable();
+                RunHook(*c, "OnDisable", [&] { c->OnDisable(); });
             }
             if (c->created_) {
                 c->created_ = false;
-                c->OnDestroy();
+                RunHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
         }
         if (o->destroyed_) marked.push_back(Ref<GameObject>(o));

@@ -9,8 +9,9 @@ namespace engine {
 
 void BoxCollider::SetSize(const Vector3& size) {
     if (!(size.x >= 0 && size.y >= 0 && size.z >= 0))
-        throw std::invalid_argument(Describe() + ": size must not be negative, got (" + std::to_string(size.x) +
-                                    ", " + std::to_string(size.y) + ", " + std::to_string(size.z) + ")");
+        throw std::invalid_argument(Describe() + ": size must not be negative, got (" +
+                                    std::to_string(size.x) + ", " + std::to_string(size.y) + ", " +
+                                    std::to_string(size.z) + ")");
     size_ = size;
 }
 

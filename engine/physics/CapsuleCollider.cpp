@@ -10,13 +10,15 @@ namespace engine {
 
 void CapsuleCollider::SetRadius(float radius) {
     if (!(radius >= 0))
-        throw std::invalid_argument(Describe() + ": radius must not be negative, got " + std::to_string(radius));
+        throw std::invalid_argument(Describe() + ": radius must not be negative, got " +
+                                    std::to_string(radius));
     radius_ = radius;
 }
 
 void CapsuleCollider::SetHeight(float height) {
     if (!(height >= 0))
-        throw std::invalid_argument(Describe() + ": height must not be negative, got " + std::to_string(height));
+        throw std::invalid_argument(Describe() + ": height must not be negative, got " +
+                                    std::to_string(height));
     height_ = height;
 }
 

@@ -31,11 +31,17 @@ void Collider::StoredFields(FieldVisitor& v) {
     v.Field("center", center);
 }
 
-void Collider::OnEnable() { world().physics().Register(*this); }
+void Collider::OnEnable() {
+    world().physics().Register(*this);
+}
 
-void Collider::OnDisable() { world().physics().Unregister(*this); }
+void Collider::OnDisable() {
+    world().physics().Unregister(*this);
+}
 
-std::string Collider::Describe() const { return TypeName() + " on '" + gameObject().name + "'"; }
+std::string Collider::Describe() const {
+    return TypeName() + " on '" + gameObject().name + "'";
+}
 
 Vector3 AxisScale(const Matrix4x4& m) {
     auto column = [&](int c) { return Vector3(m(0, c), m(1, c), m(2, c)).Magnitude(); };

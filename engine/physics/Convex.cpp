@@ -40,7 +40,8 @@ Convex Convex::Triangle(const Vector3& a, const Vector3& b, const Vector3& c) {
 }
 
 Convex Convex::Swept(const Vector3& displacement) const {
-    if (displacement.SqrMagnitude() <= Mathf::Epsilon * Mathf::Epsilon || halfAxisCount == MaxHalfAxes) return *this;
+    if (displacement.SqrMagnitude() <= Mathf::Epsilon * Mathf::Epsilon || halfAxisCount == MaxHalfAxes)
+        return *this;
     Convex swept = *this;
     Vector3 half = displacement * 0.5f;
     for (int i = 0; i < pointCount; ++i) swept.points[i] += half;
@@ -182,10 +183,17 @@ bool ClosestOnTetrahedron(Simplex& s) {
 // False when the origin is inside.
 bool Reduce(Simplex& s) {
     switch (s.count) {
-        case 1: s.weight[0] = 1; return true;
-        case 2: ClosestOnSegment(s); return true;
-        case 3: ClosestOnTriangle(s); return true;
-        default: return ClosestOnTetrahedron(s);
+        case 1:
+            s.weight[0] = 1;
+            return true;
+        case 2:
+            ClosestOnSegment(s);
+            return true;
+        case 3:
+            ClosestOnTriangle(s);
+            return true;
+        default:
+            return ClosestOnTetrahedron(s);
     }
 }
 

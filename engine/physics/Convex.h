@@ -23,7 +23,8 @@ struct Convex {
     // A capsule whose segment runs from center - halfSegment to center + halfSegment.
     static Convex Capsule(const Vector3& center, const Vector3& halfSegment, float radius);
     // A box (or the parallelepiped a skewed transform makes of it) from its center and half edges.
-    static Convex Box(const Vector3& center, const Vector3& halfX, const Vector3& halfY, const Vector3& halfZ);
+    static Convex Box(const Vector3& center, const Vector3& halfX, const Vector3& halfY,
+                      const Vector3& halfZ);
     static Convex Triangle(const Vector3& a, const Vector3& b, const Vector3& c);
 
     // The volume this shape covers while it moves by `displacement` from where it is now. A box that
@@ -36,7 +37,8 @@ struct Convex {
 };
 
 // The closest points of two shapes. `distance` is the gap between their surfaces; Mathf::Epsilon or less
-// means they touch, like two positions that close are the same position. When the cores themselves overlap the distance is only known to be at most
+// means they touch, like two positions that close are the same position. When the cores themselves overlap
+// the distance is only known to be at most
 // -(a.radius + b.radius) and the points are the centres of the shapes.
 struct ConvexGap {
     float distance = 0;

@@ -16,7 +16,8 @@ const TriangleTree& MeshCollider::Triangles() const {
     if (sharedMesh) {
         const std::vector<Vector3>& vertices = sharedMesh->vertices();
         for (int s = 0; s < sharedMesh->subMeshCount(); ++s)
-            for (uint32_t index : sharedMesh->GetTriangles(s)) corners.push_back(m.MultiplyPoint3x4(vertices[index]));
+            for (uint32_t index : sharedMesh->GetTriangles(s))
+                corners.push_back(m.MultiplyPoint3x4(vertices[index]));
         builtVersion_ = sharedMesh->version();
     }
     tree_.Build(std::move(corners));
@@ -37,12 +38,24 @@ std::optional<ConvexGap> MeshCollider::Touch(const Convex& shape) const {
     const TriangleTree& tree = Triangles();
     Bounds box = shape.bounds();
     box.Expand(2 * Mathf::Epsilon);
-    std::optional<ConvexGap> nearest;
+    std::optional<ConvexGap> touch;
     tree.Query(box, [&](int t) {
-        ConvexGap gap = ConvexClosest(shape, tree.Triangle(t));
-        if (gap.distance <= Mathf::Epsilon && (!nearest || gap.distance < nearest->distance)) nearest = gap;
+        Convex triangle = tree.Triangle(t);
+        // Most triangles near a shape lie wholly on one side of it: their plane tells at once.
+        Vector3 n =
+            Vector3::Cross(triangle.points[1] - triangle.points[0], triangle.points[2] - triangle.points[0])
+                .Normalized();
+        float plane = Vector3::Dot(n, triangle.points[0]);
+        float reach = shape.radius + Mathf::Epsilon;
+        if (Vector3::Dot(n, shape.CoreSupport(n)) + reach < plane ||
+            Vector3::Dot(n, shape.CoreSupport(-n)) - reach > plane)
+            return true;
+        ConvexGap gap = ConvexClosest(shape, triangle);
+        if (gap.distance > Mathf::Epsilon) return true;
+        touch = gap;
+        return false;
     });
-    return nearest;
+    return touch;
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ public:
 
     Bounds bounds() const override;
     std::optional<Convex> WorldConvex() const override { return std::nullopt; }
-    // The nearest touching triangle.
+    // The first touching triangle found.
     std::optional<ConvexGap> Touch(const Convex& shape) const override;
 
     // The triangles in world space as they stand now.

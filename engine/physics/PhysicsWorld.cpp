@@ -49,9 +49,13 @@ uint64_t PairKey(const Collider& a, const Collider& b) {
 }
 
 // Whether a component still hears contacts: enabled on an active object that is not being destroyed.
-bool Hears(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().IsDestroyed(); }
+bool Hears(const Component& c) {
+    return c.isActiveAndEnabled() && !c.gameObject().IsDestroyed();
+}
 
-bool InMask(int layer, int layerMask) { return (static_cast<uint32_t>(layerMask) >> layer & 1u) != 0; }
+bool InMask(int layer, int layerMask) {
+    return (static_cast<uint32_t>(layerMask) >> layer & 1u) != 0;
+}
 
 struct RaySpan {
     float enter, leave;
@@ -119,8 +123,8 @@ std::optional<RaycastHit> RayTriangle(const Vector3& origin, const Vector3& dire
 
 void PhysicsWorld::CheckLayer(int layer, const char* operation) {
     if (layer < 0 || layer >= LayerCount)
-        throw std::invalid_argument(std::string("PhysicsWorld::") + operation + ": layer " + std::to_string(layer) +
-                                    " is outside 0..31");
+        throw std::invalid_argument(std::string("PhysicsWorld::") + operation + ": layer " +
+                                    std::to_string(layer) + " is outside 0..31");
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
@@ -163,7 +167,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
             ++it;
             continue;
         }
-        if (c.trigger && c.entered) exits.push_back(Event{Event::Kind::TriggerExit, it->first, c.a, c.b, {}, {}});
+        if (c.trigger && c.entered)
+            exits.push_back(Event{Event::Kind::TriggerExit, it->first, c.a, c.b, {}, {}});
         it = contacts_.erase(it);
     }
     for (const Event& e : exits) Raise(e);
@@ -229,8 +234,8 @@ std::vector<PhysicsWorld::Proxy> PhysicsWorld::BuildProxies() const {
     std::vector<Proxy> proxies;
     proxies.reserve(colliders_.size());
     for (Collider* c : colliders_) {
-        Proxy p{c, c->attachedRigidbody(), c->WorldConvex(), c->transform().TransformPoint(c->center), {}, {},
-                c->gameObject().layer()};
+        Proxy p{c,  c->attachedRigidbody(), c->WorldConvex(), c->transform().TransformPoint(c->center), {},
+                {}, c->gameObject().layer()};
         if (c->hasPreviousPosition_) p.displacement = p.position - c->previousPosition_;
         if (p.shape) {
             p.swept = p.shape->Swept(-p.displacement).bounds();
@@ -294,8 +299,12 @@ std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Pr
     }
     if (!gap) return std::nullopt;
 
-    Found f{0, a.collider, b.collider, a.collider->isTrigger || b.collider->isTrigger,
-            (gap->pointOnA + gap->pointOnB) * 0.5f, gap->normal};
+    Found f{0,
+            a.collider,
+            b.collider,
+            a.collider->isTrigger || b.collider->isTrigger,
+            (gap->pointOnA + gap->pointOnB) * 0.5f,
+            gap->normal};
     if (f.a->GetInstanceID() > f.b->GetInstanceID()) {
         std::swap(f.a, f.b);
         f.normal = -f.normal;
@@ -330,8 +339,12 @@ void PhysicsWorld::Raise(const Event& e) {
             Component* c = ref.Get();
             if (!c || !Hears(*c)) continue;
             switch (e.kind) {
-                case Event::Kind::TriggerEnter: c->OnTriggerEnter(other); break;
-                case Event::Kind::TriggerExit: c->OnTriggerExit(other); break;
+                case Event::Kind::TriggerEnter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Event::Kind::TriggerExit:
+                    c->OnTriggerExit(other);
+                    break;
                 case Event::Kind::CollisionEnter: {
                     Collision collision{other, e.point, normal};
                     c->OnCollisionEnter(collision);
@@ -344,8 +357,8 @@ void PhysicsWorld::Raise(const Event& e) {
     deliver(*e.b, *e.a, -e.normal);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                int layerMask) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, int layerMask) const {
     Vector3 unit = direction.Normalized();
     if (unit == Vector3::zero())
         throw std::invalid_argument("PhysicsWorld::Raycast: the direction is (nearly) zero");
@@ -363,9 +376,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
             const TriangleTree& tree = mesh->Triangles();
             Bounds box{origin + unit * span->enter, Vector3::zero()};
             box.Encapsulate(origin + unit * span->leave);
+            box.Expand(0.01f);  // a flat mesh has a flat box, which rounding could miss
             tree.Query(box, [&](int t) {
-                std::optional<RaycastHit> h = RayTriangle(origin, unit, tree.Triangle(t), hit ? hit->distance : limit);
+                std::optional<RaycastHit> h =
+                    RayTriangle(origin, unit, tree.Triangle(t), hit ? hit->distance : limit);
                 if (h) hit = h;
+                return true;
             });
         }
         if (hit) {

@@ -28,12 +28,17 @@ struct RaycastHit {
 // every component of both sides, with the other collider. A pair counts only when the layer matrix lets
 // its layers meet and a rigid body carries at least one side (kinematic ones too).
 //
-// A contact that ends because one side is disabled, hidden or destroyed raises its trigger exit at once,
-// from inside that change, so a zone that an object was standing in always hears it leave.
+// Colliders of one body never meet each other.
+//
+// A contact that ends because one side is disabled or hidden raises its trigger exit at once, from
+// inside that change, and one whose side is destroyed when the object is removed at the end of the
+// frame; so a zone that an object was standing in always hears it leave.
 //
 // Every collider is tested along the straight path its centre took since the last step (its shape
 // swept by the motion relative to the other side), so a fast arrow cannot pass through a thin body
-// between two steps. A collider's first step after it is enabled tests where it stands only.
+// between two steps. The path includes its start, so the step that carries a collider out of a zone
+// still finds it touching and the next raises the exit. A collider's first step after it is enabled
+// tests where it stands only: a pooled object shown somewhere new is not swept from where it was.
 class PhysicsWorld {
 public:
     static constexpr int LayerCount = 32;
@@ -55,7 +60,8 @@ public:
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
                                       float maxDistance = Mathf::Infinity, int layerMask = AllLayers) const;
     // The colliders that touch the ball, in creation order.
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers) const;
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                         int layerMask = AllLayers) const;
 
     // Pairs touching since the last step (triggers and solids).
     int ContactCount() const { return static_cast<int>(contacts_.size()); }

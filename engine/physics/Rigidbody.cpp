@@ -26,8 +26,12 @@ void Rigidbody::StoredFields(FieldVisitor& v) {
     v.Field("isKinematic", isKinematic);
 }
 
-void Rigidbody::OnEnable() { world().physics().Register(*this); }
+void Rigidbody::OnEnable() {
+    world().physics().Register(*this);
+}
 
-void Rigidbody::OnDisable() { world().physics().Unregister(*this); }
+void Rigidbody::OnDisable() {
+    world().physics().Unregister(*this);
+}
 
 }  // namespace engine

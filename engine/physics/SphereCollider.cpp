@@ -10,7 +10,8 @@ namespace engine {
 
 void SphereCollider::SetRadius(float radius) {
     if (!(radius >= 0))
-        throw std::invalid_argument(Describe() + ": radius must not be negative, got " + std::to_string(radius));
+        throw std::invalid_argument(Describe() + ": radius must not be negative, got " +
+                                    std::to_string(radius));
     radius_ = radius;
 }
 

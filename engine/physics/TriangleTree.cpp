@@ -25,7 +25,9 @@ void TriangleTree::Build(std::vector<Vector3> corners) {
 void TriangleTree::Split(int node, int first, int count) {
     Vector3 min = corners_[3 * order_[first]], max = min;
     Vector3 centroidMin(Mathf::Infinity, Mathf::Infinity, Mathf::Infinity), centroidMax = -centroidMin;
-    auto centroid = [&](int t) { return (corners_[3 * t] + corners_[3 * t + 1] + corners_[3 * t + 2]) / 3.0f; };
+    auto centroid = [&](int t) {
+        return (corners_[3 * t] + corners_[3 * t + 1] + corners_[3 * t + 2]) / 3.0f;
+    };
     for (int i = first; i < first + count; ++i) {
         int t = order_[i];
         for (int k = 0; k < 3; ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -22,7 +23,7 @@ public:
     // Around every triangle; empty at the origin when there are none.
     Bounds bounds() const;
 
-    // Calls visit(triangle index) for each triangle whose box overlaps `box`.
+    // Calls visit(triangle index) for each triangle whose box overlaps `box`, until visit returns false.
     template <class Visit>
     void Query(const Bounds& box, Visit&& visit) const {
         if (nodes_.empty()) return;
@@ -34,7 +35,8 @@ public:
             const Node& node = nodes_[stack[--depth]];
             if (!Overlaps(node, min, max)) continue;
             if (node.count > 0) {
-                for (int i = node.first; i < node.first + node.count; ++i) visit(order_[i]);
+                for (int i = node.first; i < node.first + node.count; ++i)
+                    if (TriangleOverlaps(order_[i], min, max) && !visit(order_[i])) return;
             } else {
                 stack[depth++] = node.first;
                 stack[depth++] = node.first + 1;
@@ -52,6 +54,15 @@ private:
     static bool Overlaps(const Node& n, const Vector3& min, const Vector3& max) {
         return n.min.x <= max.x && n.max.x >= min.x && n.min.y <= max.y && n.max.y >= min.y &&
                n.min.z <= max.z && n.max.z >= min.z;
+    }
+    bool TriangleOverlaps(int t, const Vector3& min, const Vector3& max) const {
+        const Vector3* c = &corners_[3 * t];
+        for (int axis = 0; axis < 3; ++axis) {
+            float lo = std::min({c[0][axis], c[1][axis], c[2][axis]});
+            float hi = std::max({c[0][axis], c[1][axis], c[2][axis]});
+            if (lo > max[axis] || hi < min[axis]) return false;
+        }
+        return true;
     }
     void Split(int node, int first, int count);
 

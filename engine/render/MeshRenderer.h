@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// Draws the mesh of the object's MeshFilter, sub-mesh i with material i of the list (the last material
-// serves the sub-meshes beyond the list). Drawn only while enabled and active.
+// Draws the mesh of the object's MeshFilter, sub-mesh i with material i of the list, while enabled and
+// active.
 class MeshRenderer : public Component {
 public:
     std::vector<std::shared_ptr<Material>> sharedMaterials;

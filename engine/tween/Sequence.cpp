@@ -91,7 +91,7 @@ void Sequence::Apply(float /*progress*/, float time) {
     if (time >= last_) {
         for (size_t i = 0; i < items_.size() && !killed(); ++i) Drive(items_[i], time);
     } else {
-        for (size_t i = 0; i < items_.size() && !killed(); ++i) Drive(items_[i], time);
+        for (size_t i = items_.size(); i-- > 0 && !killed();) Drive(items_[i], time);
     }
     last_ = time;
 }

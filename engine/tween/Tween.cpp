@@ -86,7 +86,7 @@ void Tween::Kill(bool complete) {
         }
         if (loops_ >= 0) {
             MoveTo(PlayTime(), justBegun);
-        } else if (!killed_) {
+        } else {
             if (Duration() > 0) Render(LoopOf(position_), Duration());
             complete_ = true;
             if (onComplete_) onComplete_();

@@ -1,12 +1,14 @@
 #include "game/content/Content.h"
 
 #include "engine/core/World.h"
+#include "game/content/Layers.h"
 #include "game/content/Scenes.h"
 #include "game/content/Templates.h"
 #include "game/flow/LevelController.h"
 
 void RegisterContent(engine::World& world) {
     world.assets().MapKind("Level", "levels", ".json");
+    ConfigurePhysicsLayers(world.physics());
     RegisterTemplates(world.templates());
     RegisterScenes(world);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/Camera.h"
+#include "game/content/CameraFollow.h"
 #include "game/content/Content.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
@@ -16,6 +18,17 @@ namespace {
 void BootScene(World& world) { world.CreateGameObject("SDKInitializer").AddComponent<SDKInitializer>(); }
 
 void GameScene(World& world) {
+    auto& camera = world.CreateGameObject("Main Camera");
+    camera.tag = "MainCamera";
+    auto& view = camera.AddComponent<engine::Camera>();
+    view.fieldOfView = 55;
+    view.farClipPlane = 300;
+    view.backgroundColor = engine::Color(0.62f, 0.86f, 0.96f, 1);  // the pale sky
+    camera.AddComponent<CameraFollow>();
+
+    // The pools every level shares; the formation and the enemy cluster come with each level.
+    for (const char* pool : {"ArrowPool", "HitEffectPool", "RecruitPool"}) world.Instantiate(pool);
+
     world.CreateGameObject("GameManager").AddComponent<GameManager>().timeBeforeTutorial = 1;
 
     auto& levelHolder = world.CreateGameObject("LevelHolder");

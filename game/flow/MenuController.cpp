@@ -1,7 +1,9 @@
 #include "game/flow/MenuController.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Joystick.h"
 #include "game/flow/GameManager.h"
+#include "game/player/PlayerNavigationController.h"
 
 void MenuController::OnCreate() { world().time().timeScale = 0; }
 
@@ -9,5 +11,8 @@ void MenuController::TapDownStartPlay() {
     world().time().timeScale = 1;
     gameObject().SetActive(false);
     if (Joystick) Joystick->SetActive(true);
+    engine::Joystick* control = world().FindFirstActive<engine::Joystick>();
+    if (PlayerNavigationController* leader = PlayerNavigationController::Instance.Get())
+        leader->SetJoystickController(control);
     if (GameManager::Instance) GameManager::Instance->gameBegins = true;
 }

@@ -20,3 +20,12 @@ void UIController::ShowWinPanel() {
 }
 
 void UIController::ShowLosePanel() { openPanel_ = "lose"; }
+
+void UIController::SetTimerPanelSprite(BonusType type) {
+    if (type == BonusType::ArrowUpgrade || type == BonusType::ArrowPowerUp) timerSprite_ = type;
+}
+
+void UIController::ShowTimerPanel(float timer) {
+    timerTime_ = timer;
+    ++timerShows_;
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include <string>
 #include <vector>
 
@@ -251,4 +253,23 @@ TEST(World, DestroyingTheWorldRunsDestroyHooks) {
         world.CreateGameObject("o").AddComponent<Recorder>(journal, "o");
     }
     EXPECT_EQ(journal.back(), "o:Destroy");
+}
+
+TEST(World, AFailingHookIsLoggedAndTheFrameGoesOn) {
+    struct Broken : Component {
+        void OnCreate() override { throw std::runtime_error("no template 'Ghost'"); }
+        void OnUpdate() override { throw std::runtime_error("bad update"); }
+    };
+    struct Counter : Component {
+        int updates = 0;
+        void OnUpdate() override { ++updates; }
+    };
+    engine::LogCapture log;
+    World world;
+    world.Construct([&] { world.CreateGameObject("broken").AddComponent<Broken>(); });
+    auto& counter = world.CreateGameObject("fine").AddComponent<Counter>();
+    world.Frame(0.1f);
+    EXPECT_EQ(counter.updates, 1);
+    EXPECT_TRUE(log.Contains("Broken.OnCreate of 'broken' failed: no template 'Ghost'"));
+    EXPECT_TRUE(log.Contains("Broken.OnUpdate of 'broken' failed: bad update"));
 }

@@ -126,7 +126,8 @@ TEST(ContactEvents, LayerMatrixDecidesWhichLayersMeet) {
         EXPECT_EQ(scene.world.physics().ContactCount(), c.meet ? 1 : 0) << c.name;
     }
 
-    PhysicsWorld& physics = PhysicsScene().world.physics();
+    World world;
+    PhysicsWorld& physics = world.physics();
     physics.IgnoreLayerCollision(3, 4);
     physics.IgnoreLayerCollision(4, 3, false);
     EXPECT_FALSE(physics.GetIgnoreLayerCollision(3, 4)) << "meeting again";
@@ -232,8 +233,7 @@ TEST(ContactEvents, DestroyingInsideAHookIsSafeAndSilencesTheDestroyed) {
     EXPECT_EQ(scene.world.physics().ContactCount(), 0);
 }
 
-// Trap zones must hear the leader leave however the contact ends; Unity-style engines stay silent when
-// a side is disabled, this one raises the exit at once.
+// Trap zones must hear the leader leave however the contact ends, even when a side is only disabled.
 TEST(ContactEvents, ContactEndedByDisablingHidingOrDestroyingRaisesTheExit) {
     struct Case {
         std::string name;
@@ -244,15 +244,17 @@ TEST(ContactEvents, ContactEndedByDisablingHidingOrDestroyingRaisesTheExit) {
         {"zone collider disabled",
          [](World&, GameObject&, GameObject& zone) { zone.GetComponent<Collider>()->SetEnabled(false); },
          {"leader TriggerExit zone@11", "zone TriggerExit leader@0"}},
-        {"zone hidden", [](World&, GameObject&, GameObject& zone) { zone.SetActive(false); },
+        {"zone hidden",
+         [](World&, GameObject&, GameObject& zone) { zone.SetActive(false); },
          {"leader TriggerExit zone@11"}},
-        {"zone destroyed", [](World& w, GameObject&, GameObject& zone) { w.Destroy(zone); },
+        {"zone destroyed",
+         [](World& w, GameObject&, GameObject& zone) { w.Destroy(zone); },
          {"leader TriggerExit zone@11"}},
-        {"leader hidden", [](World&, GameObject& leader, GameObject&) { leader.SetActive(false); },
+        {"leader hidden",
+         [](World&, GameObject& leader, GameObject&) { leader.SetActive(false); },
          {"zone TriggerExit leader@0"}},
-        {"leader's body disabled", [](World&, GameObject& leader, GameObject&) {
-             leader.GetComponent<Rigidbody>()->SetEnabled(false);
-         },
+        {"leader's body disabled",
+         [](World&, GameObject& leader, GameObject&) { leader.GetComponent<Rigidbody>()->SetEnabled(false); },
          {"leader TriggerExit zone@11", "zone TriggerExit leader@0"}},
     };
     for (const Case& c : cases) {

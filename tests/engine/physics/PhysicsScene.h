@@ -34,7 +34,8 @@ public:
 
 private:
     void Note(const char* hook, GameObject& other) {
-        lines_.push_back(gameObject().name + " " + hook + " " + other.name + "@" + std::to_string(other.layer()));
+        lines_.push_back(gameObject().name + " " + hook + " " + other.name + "@" +
+                         std::to_string(other.layer()));
     }
     std::vector<std::string>& lines_;
 };
@@ -61,7 +62,8 @@ struct PhysicsScene {
         o.AddComponent<BoxCollider>().SetSize(size);
         return o;
     }
-    GameObject& Trigger(const std::string& name, const Vector3& position, const Vector3& size, int layer = 0) {
+    GameObject& Trigger(const std::string& name, const Vector3& position, const Vector3& size,
+                        int layer = 0) {
         GameObject& o = Box(name, position, size, layer);
         o.GetComponent<Collider>()->isTrigger = true;
         return o;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonFields.h"
 #include "tests/engine/math/MathTestUtil.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -54,7 +55,9 @@ Collider& Build(World& world, const std::string& name, const Shape& s) {
     throw std::logic_error("unknown kind");
 }
 
-Shape Ball(Vector3 p, float r) { return {Kind::Sphere, p, {r, 0, 0}}; }
+Shape Ball(Vector3 p, float r) {
+    return {Kind::Sphere, p, {r, 0, 0}};
+}
 Shape Cube(Vector3 p, Vector3 size = Vector3::one(), Vector3 euler = {}, Vector3 scale = Vector3::one()) {
     return {Kind::Box, p, size, euler, scale};
 }
@@ -78,12 +81,14 @@ TEST(ShapeOverlap, PairsTouchExactlyWhenTheirShapesMeet) {
     const std::vector<Case> cases = {
         {"spheres overlapping", Ball({0, 0, 0}, 0.5f), Ball({0.9f, 0, 0}, 0.5f), true},
         {"spheres apart", Ball({0, 0, 0}, 0.5f), Ball({1.1f, 0, 0}, 0.5f), false},
-        {"sphere scaled by its largest axis", {Kind::Sphere, {0, 0, 0}, {0.5f, 0, 0}, {}, {1, 3, 1}},
-         Ball({0, 1.9f, 0}, 0.5f), true},
+        {"sphere scaled by its largest axis",
+         {Kind::Sphere, {0, 0, 0}, {0.5f, 0, 0}, {}, {1, 3, 1}},
+         Ball({0, 1.9f, 0}, 0.5f),
+         true},
         {"sphere beside a box face", Ball({0.95f, 0, 0}, 0.5f), Cube({0, 0, 0}), true},
         {"sphere off a box edge", Ball({0.9f, 0.9f, 0}, 0.5f), Cube({0, 0, 0}), false},
-        {"sphere near the corner of a turned box", Ball({1.1f, 0, 0}, 0.45f), Cube({0, 0, 0}, Vector3::one(), {0, 45, 0}),
-         true},
+        {"sphere near the corner of a turned box", Ball({1.1f, 0, 0}, 0.45f),
+         Cube({0, 0, 0}, Vector3::one(), {0, 45, 0}), true},
         {"sphere beside a box stretched by its object", Ball({1.6f, 0, 0}, 0.2f),
          Cube({0, 0, 0}, Vector3::one(), {}, {3, 1, 1}), true},
         {"sphere beside a box stretched then turned", Ball({0, 0, 1.6f}, 0.2f),
@@ -91,17 +96,20 @@ TEST(ShapeOverlap, PairsTouchExactlyWhenTheirShapesMeet) {
         {"sphere beside the short side of a stretched box", Ball({0, 0, 1.6f}, 0.2f),
          Cube({0, 0, 0}, Vector3::one(), {}, {3, 1, 1}), false},
         {"boxes sharing a face", Cube({0, 0, 0}), Cube({1, 0, 0}), true},
-        {"turned box corner reaching a box", Cube({0, 0, 0}), Cube({1.2f, 0, 0}, Vector3::one(), {0, 0, 45}), true},
-        {"turned box corner short of a box", Cube({0, 0, 0}), Cube({1.25f, 0, 0}, Vector3::one(), {0, 0, 45}), false},
-        {"box edges crossing", Cube({0, 0, 0}, Vector3::one(), {0, 0, 45}), Cube({0, 1.35f, 0}, Vector3::one(), {45, 0, 0}),
+        {"turned box corner reaching a box", Cube({0, 0, 0}), Cube({1.2f, 0, 0}, Vector3::one(), {0, 0, 45}),
          true},
-        {"box edges just apart", Cube({0, 0, 0}, Vector3::one(), {0, 0, 45}), Cube({0, 1.45f, 0}, Vector3::one(), {45, 0, 0}),
+        {"turned box corner short of a box", Cube({0, 0, 0}), Cube({1.25f, 0, 0}, Vector3::one(), {0, 0, 45}),
          false},
+        {"box edges crossing", Cube({0, 0, 0}, Vector3::one(), {0, 0, 45}),
+         Cube({0, 1.35f, 0}, Vector3::one(), {45, 0, 0}), true},
+        {"box edges just apart", Cube({0, 0, 0}, Vector3::one(), {0, 0, 45}),
+         Cube({0, 1.45f, 0}, Vector3::one(), {45, 0, 0}), false},
         {"sphere over a capsule cap", Ball({0, 1.6f, 0}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 1), true},
         {"sphere past a capsule cap", Ball({0, 1.75f, 0}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 1), false},
         {"sphere beside a capsule along x", Ball({1.2f, 0.6f, 0}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 0), true},
         {"sphere beside a capsule along z", Ball({0, 0.75f, 1.2f}, 0.2f), Pill({0, 0, 0}, 0.5f, 3, 2), false},
-        {"capsule shorter than its ends is a ball", Ball({0, 0.65f, 0}, 0.1f), Pill({0, 0, 0}, 0.5f, 0.2f, 1), false},
+        {"capsule shorter than its ends is a ball", Ball({0, 0.65f, 0}, 0.1f), Pill({0, 0, 0}, 0.5f, 0.2f, 1),
+         false},
         {"crossed capsules", Pill({0, 0, 0}, 0.3f, 4, 0), Pill({0, 0, 0.55f}, 0.3f, 4, 1), true},
         {"crossed capsules apart", Pill({0, 0, 0}, 0.3f, 4, 0), Pill({0, 0, 0.65f}, 0.3f, 4, 1), false},
         {"tilted capsule reaching a box", Pill({0, 0, 0}, 0.25f, 3, 1, {0, 0, 90}), Cube({1.7f, 0, 0}), true},
@@ -109,10 +117,12 @@ TEST(ShapeOverlap, PairsTouchExactlyWhenTheirShapesMeet) {
         {"sphere resting on a mesh", Ball({0.5f, 0.45f, 0.5f}, 0.5f), Square({0, 0, 0}), true},
         {"sphere above a mesh", Ball({0.5f, 0.55f, 0.5f}, 0.5f), Square({0, 0, 0}), false},
         {"sphere beside a mesh edge", Ball({1.4f, 0, 0}, 0.5f), Square({0, 0, 0}), true},
-        {"sphere beside a mesh scaled by its object", Ball({4, 0.3f, 0}, 0.5f), Square({0, 0, 0}, {}, {5, 1, 1}), true},
+        {"sphere beside a mesh scaled by its object", Ball({4, 0.3f, 0}, 0.5f),
+         Square({0, 0, 0}, {}, {5, 1, 1}), true},
         {"sphere beside a tilted mesh", Ball({0.4f, 0, 0}, 0.3f), Square({0, 0, 0}, {0, 0, 90}), false},
         {"box under a mesh", Cube({0.5f, -0.45f, 0.5f}), Square({0, 0, 0}), true},
-        {"box through a tilted mesh", Cube({0, 0, 0}, {0.2f, 0.2f, 0.2f}), Square({0, 0, 0}, {0, 0, 90}), true},
+        {"box through a tilted mesh", Cube({0, 0, 0}, {0.2f, 0.2f, 0.2f}), Square({0, 0, 0}, {0, 0, 90}),
+         true},
         {"capsule lying across a mesh", Pill({0, 0.2f, 3}, 0.25f, 8, 2), Square({0, 0, 0}), true},
         {"capsule standing beside a mesh", Pill({1.3f, 0, 0}, 0.25f, 2, 1), Square({0, 0, 0}), false},
     };
@@ -185,6 +195,29 @@ TEST(ShapeOverlap, BadShapeValuesNameTheColliderAndTheValue) {
     expectError([&] { sphere.SetRadius(-1); }, "SphereCollider on 'Gate': radius must not be negative");
     expectError([&] { box.SetSize({1, -2, 1}); }, "BoxCollider on 'Gate': size must not be negative");
     expectError([&] { capsule.SetHeight(-0.5f); }, "CapsuleCollider on 'Gate': height must not be negative");
-    expectError([&] { capsule.SetDirection(3); }, "CapsuleCollider on 'Gate': direction must be 0 (x), 1 (y) or 2 (z)");
+    expectError([&] { capsule.SetDirection(3); },
+                "CapsuleCollider on 'Gate': direction must be 0 (x), 1 (y) or 2 (z)");
     EXPECT_EQ(capsule.direction(), 1) << "a refused value leaves the old one";
+}
+
+TEST(ShapeOverlap, StoredFieldsReadAndWriteTheShape) {
+    World world;
+    GameObject& gate = world.CreateGameObject("Gate");
+    auto& box = gate.AddComponent<BoxCollider>();
+    engine::JsonFieldReader::Read(
+        nlohmann::ordered_json::parse(
+            R"({"isTrigger": true, "center": [0, 1.5, 0], "size": [5.16, 3, 0.5]})"),
+        "gate", [&](FieldVisitor& v) { box.StoredFields(v); });
+    EXPECT_TRUE(box.isTrigger);
+    EXPECT_TRUE(Near(box.center, {0, 1.5f, 0}));
+    EXPECT_TRUE(Near(box.size(), {5.16f, 3, 0.5f}));
+    nlohmann::ordered_json written =
+        engine::JsonFieldWriter::Write([&](FieldVisitor& v) { box.StoredFields(v); });
+    EXPECT_EQ(written["size"].size(), 3u);
+    EXPECT_FLOAT_EQ(written["size"][0].get<float>(), 5.16f);
+
+    auto& ball = gate.AddComponent<SphereCollider>();
+    EXPECT_THROW(engine::JsonFieldReader::Read(nlohmann::ordered_json::parse(R"({"radius": -2})"), "ball",
+                                               [&](FieldVisitor& v) { ball.StoredFields(v); }),
+                 std::invalid_argument);
 }

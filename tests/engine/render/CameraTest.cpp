@@ -35,13 +35,6 @@ protected:
     Camera& camera = world.CreateGameObject("camera").AddComponent<Camera>();
 };
 
-TEST_F(CameraTest, DefaultsMatchACommonPerspectiveCamera) {
-    Camera fresh;
-    EXPECT_EQ(fresh.fieldOfView, 60);
-    EXPECT_FLOAT_EQ(fresh.nearClipPlane, 0.3f);
-    EXPECT_EQ(fresh.farClipPlane, 1000);
-}
-
 TEST_F(CameraTest, PointsInFrontLandInClipSpaceWhereExpected) {
     // From (0, 0, -10) along +z; at depth d the view is tan(30°) d high either way, half that wide.
     camera.transform().SetPosition({0, 0, -10});

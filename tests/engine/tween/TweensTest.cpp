@@ -172,21 +172,30 @@ TEST_F(TweensTest, PathEaseShapesTheWholePath) {
 }
 
 TEST_F(TweensTest, WaypointsAreReportedInOrderStartingWithZero) {
+    const std::vector<Vector3> corner = {{3, 0, 0}, {3, 4, 0}, {3, 4, -5}};  // marks at 0, 3, 7 and 12
     struct Case {
         const char* name;
         std::vector<Vector3> points;
         int loops;
+        LoopType type;
         std::vector<std::pair<int, int>> expected;  // (frame, waypoint)
     };
     const Case cases[] = {
-        {"one pass", {{3, 0, 0}, {3, 4, 0}, {3, 4, -5}}, 1, {{1, 0}, {3, 1}, {7, 2}, {12, 3}}},
+        {"one pass", corner, 1, LoopType::Restart, {{1, 0}, {3, 1}, {7, 2}, {12, 3}}},
         // A repeated point is a segment of length 0: both indices come in the same frame.
-        {"repeated point", {{3, 0, 0}, {3, 0, 0}, {3, 9, 0}}, 1, {{1, 0}, {3, 1}, {3, 2}, {12, 3}}},
-        // Backwards the points come in reverse; the end point is not reported twice at the turn.
-        {"yoyo",
-         {{3, 0, 0}, {3, 4, 0}, {3, 4, -5}},
+        {"repeated point",
+         {{3, 0, 0}, {3, 0, 0}, {3, 9, 0}},
+         1,
+         LoopType::Restart,
+         {{1, 0}, {3, 1}, {3, 2}, {12, 3}}},
+        // The second loop starts over from point 0 in the frame that ends the first.
+        {"restart",
+         corner,
          2,
-         {{1, 0}, {3, 1}, {7, 2}, {12, 3}, {17, 2}, {21, 1}, {24, 0}}},
+         LoopType::Restart,
+         {{1, 0}, {3, 1}, {7, 2}, {12, 3}, {12, 0}, {15, 1}, {19, 2}, {24, 3}}},
+        // Backwards the points come in reverse; the end point is not reported twice at the turn.
+        {"yoyo", corner, 2, LoopType::Yoyo, {{1, 0}, {3, 1}, {7, 2}, {12, 3}, {17, 2}, {21, 1}, {24, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +204,7 @@ TEST_F(TweensTest, WaypointsAreReportedInOrderStartingWithZero) {
         int frame = 0;
         tweens.MovePath(x, c.points, 12)
             ->SetEase(Ease::Linear)
-            .SetLoops(c.loops, LoopType::Yoyo)
+            .SetLoops(c.loops, c.type)
             .OnWaypoint([&](int i) { seen.emplace_back(frame, i); });
         for (frame = 1; frame <= 12 * c.loops; ++frame) Step(1);
         EXPECT_EQ(seen, c.expected);

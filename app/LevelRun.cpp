@@ -1,0 +1,118 @@
+#include "app/LevelRun.h"
+
+#include <cstdio>
+
+#include "curve/geometry/Curve3D.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Joystick.h"
+#include "game/content/Scenes.h"
+#include "game/crowd/ArchersFormationController.h"
+#include "game/enemies/EnemyClusterController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/MenuController.h"
+#include "game/player/Autopilot.h"
+#include "game/player/PlayerNavigationController.h"
+#include "game/ui/UIController.h"
+
+namespace {
+
+std::string Format(const char* format, auto... values) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+void Measure(RunResult& result) {
+    if (auto* formation = ArchersFormationController::Instance.Get())
+        result.followers = static_cast<int>(formation->Minions.size());
+    if (auto* cluster = EnemyClusterController::Instance.Get()) {
+        result.enemiesLeft = static_cast<int>(cluster->enemies.size());
+        result.enemiesTotal = cluster->maxEnemies;
+    }
+}
+
+}  // namespace
+
+std::string RunResult::Summary() const {
+    std::string head = "level " + std::to_string(level) + ": ";
+    switch (outcome) {
+        case Outcome::NotStarted: return head + "did not start: " + reason;
+        case Outcome::Unfinished:
+            return head + Format("unfinished after %.1f s: ", gameSeconds) + reason;
+        case Outcome::Won:
+        case Outcome::Lost: break;
+    }
+    return head + (outcome == Outcome::Won ? "won" : "lost") +
+           Format(" after %.1f s, followers %d, enemies left %d/%d", gameSeconds, followers, enemiesLeft,
+                  enemiesTotal);
+}
+
+RunResult RunLevel(engine::World& world, const RunOptions& options) {
+    if (options.seed) engine::Random::Seed(*options.seed);
+    RunResult result;
+    world.LoadScene(BOOT_SCENE);
+    // Boot, the game scene, and the level's start (which freezes time for the menu).
+    float stepped = 0;
+    while (!(LevelController::Instance && GameManager::Instance && world.SceneName() != BOOT_SCENE) &&
+           stepped < 1) {
+        world.Frame(options.step);
+        stepped += options.step;
+    }
+    world.Frame(options.step);
+    LevelController* levels = LevelController::Instance.Get();
+    if (!levels) {
+        result.reason = "the game scene did not load";
+        return result;
+    }
+    result.level = levels->level;
+    if (!levels->LevelObject()) {
+        result.reason = "no level built from '" + LevelController::LevelAssetPath(levels->level) + "'";
+        return result;
+    }
+    if (options.progress) {
+        auto* curve = world.FindFirstActive<Marrowby::Quillon::Curve3D>();
+        options.progress(Format("level %d of %d: track %.1f units, %d objects", levels->level, levels->MaxLevel,
+                                curve ? curve->CurveLength() : 0.0f, levels->LevelObject()->transform().childCount()));
+    }
+    auto* menu = world.FindFirstActive<MenuController>();
+    if (!menu) {
+        result.reason = "the start menu is missing";
+        return result;
+    }
+    menu->TapDownStartPlay();
+
+    Autopilot autopilot(world);
+    bool touch = options.driver != Driver::NoTouch;
+    float nextProgress = options.progressInterval;
+    float realSeconds = 0;
+    GameManager* game = GameManager::Instance.Get();
+    while (!game->gameStopped && realSeconds < options.maxSeconds) {
+        world.input().SetPointer(touch, world.input().pointerPosition);
+        if (auto* joystick = world.FindFirstActive<engine::Joystick>())
+            joystick->SetHorizontal(options.driver == Driver::Autopilot ? autopilot.Steer() : 0);
+        world.Frame(options.step);
+        realSeconds += options.step;
+        result.gameSeconds = world.time().timeSinceLevelLoad;
+        if (options.progress && result.gameSeconds >= nextProgress) {
+            nextProgress += options.progressInterval;
+            Measure(result);
+            float distance = PlayerNavigationController::Instance ? PlayerNavigationController::Instance->GetDistanceAlongCurve() : 0;
+            options.progress(Format("  %6.1f s  distance %6.1f  followers %3d  enemies left %d/%d", result.gameSeconds,
+                                    distance, result.followers, result.enemiesLeft, result.enemiesTotal));
+        }
+        game = GameManager::Instance.Get();
+        if (!game) break;
+    }
+    Measure(result);
+    if (!game || !game->gameStopped) {
+        result.outcome = RunResult::Outcome::Unfinished;
+        result.reason = world.time().timeScale == 0 ? "the world stayed frozen (a panel waits for a touch)"
+                                                    : "the level did not end";
+        return result;
+    }
+    const std::string& panel = UIController::Instance ? UIController::Instance->OpenPanel() : std::string();
+    result.outcome = panel == "win" ? RunResult::Outcome::Won : RunResult::Outcome::Lost;
+    return result;
+}

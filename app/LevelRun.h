@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+// How a headless run touches the screen.
+enum class Driver {
+    Hold,       // holds the screen all the time and never steers
+    Autopilot,  // holds the screen and steers for the helpful gates and away from traps
+    NoTouch,    // never touches the screen
+};
+
+struct RunOptions {
+    Driver driver = Driver::Hold;
+    std::optional<uint32_t> seed;
+    float step = 1.0f / 60.0f;
+    float maxSeconds = 900;        // of frames stepped, game time frozen or not
+    float progressInterval = 5;    // seconds of game time between progress lines
+    std::function<void(const std::string&)> progress;  // receives the progress lines, when set
+};
+
+struct RunResult {
+    enum class Outcome { Won, Lost, Unfinished, NotStarted };
+    Outcome outcome = Outcome::NotStarted;
+    int level = 0;
+    float gameSeconds = 0;
+    int followers = 0;
+    int enemiesLeft = 0;
+    int enemiesTotal = 0;
+    std::string reason;  // why it did not finish or start
+
+    // "level 3: won after 41.2 s, followers 12, enemies left 0/36"
+    std::string Summary() const;
+};
+
+// Plays the stored level of a world with the game's content registered: boots, presses the start
+// control once the level has started, then steps until the level ends or the bound is reached.
+RunResult RunLevel(engine::World& world, const RunOptions& options);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Marrowby::Quillon {
+
+// The modifier held while clicking in an editing view.
+enum class ClickShiftControlState { none = 0, control = 1, shift = 2 };
+
+}  // namespace Marrowby::Quillon

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Marrowby::Quillon {
+
+// How a keyframe's span to the next keyframe is filled: towards the next value, or holding its own.
+enum class KeyframeInterpolationMode { Linear = 0, Flat = 1 };
+
+}  // namespace Marrowby::Quillon

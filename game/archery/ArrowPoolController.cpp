@@ -1,0 +1,25 @@
+#include "game/archery/ArrowPoolController.h"
+
+#include "engine/core/Log.h"
+#include "game/archery/ArrowController.h"
+#include "game/archery/Pool.h"
+
+engine::Ref<ArrowPoolController> ArrowPoolController::Instance;
+
+void ArrowPoolController::OnCreate() {
+    Instance = this;
+    Pool::Fill(gameObject(), ArrowPrefab, maxArrows, arrows);
+    // Shooters skip an object that cannot fly; the level still runs, so say why nothing is shot.
+    if (!arrows.empty() && !arrows.front()->GetComponent<ArrowController>())
+        engine::Log::Error("ArrowPoolController on '" + gameObject().name + "': template '" + ArrowPrefab +
+                           "' has no ArrowController on its root");
+}
+
+void ArrowPoolController::StoredFields(engine::FieldVisitor& v) {
+    v.Field("ArrowPrefab", ArrowPrefab);
+    v.Field("maxArrows", maxArrows);
+}
+
+engine::GameObject& ArrowPoolController::GetArrowToShoot() {
+    return Pool::Take(gameObject(), ArrowPrefab, arrows);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+// The level's arrows: made hidden when the pool is created, an inactive one handed to every shot.
+class ArrowPoolController : public engine::Component {
+public:
+    static engine::Ref<ArrowPoolController> Instance;
+
+    std::string ArrowPrefab = "Arrow";
+    int maxArrows = 20;  // made at creation
+    std::vector<engine::Ref<engine::GameObject>> arrows;
+
+    // The first inactive arrow; a new one when all are flying.
+    engine::GameObject& GetArrowToShoot();
+
+    void OnCreate() override;
+    void StoredFields(engine::FieldVisitor& v) override;
+};

@@ -1,0 +1,99 @@
+#include "game/content/CrowdAnimation.h"
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "game/player/PlayerAnimationController.h"
+
+using engine::AnimationClip;
+using engine::AnimatorCondition;
+using engine::PoseTargets;
+using engine::Vector3;
+
+namespace CrowdAnimation {
+
+namespace {
+
+constexpr float STRIDE_SWING = 35;  // degrees either way
+constexpr int STRIDES_PER_LOOP = 2;
+constexpr float RUN_BOB = 0.05f;
+constexpr float RUN_LEAN = 8;
+constexpr float BREATH = 0.015f;
+constexpr float AIM = -95;   // bow arm held forward, a little up
+constexpr float DRAWN = -55;  // string arm pulled back
+constexpr float STOP_TIME = 0.4f;
+
+struct Bones {
+    int body, armLeft, armRight, legLeft, legRight;
+};
+
+Bones AddBones(AnimationClip& clip) {
+    return {clip.AddTarget(CrowdRig::BODY), clip.AddTarget(CrowdRig::ARM_LEFT), clip.AddTarget(CrowdRig::ARM_RIGHT),
+            clip.AddTarget(CrowdRig::LEG_LEFT), clip.AddTarget(CrowdRig::LEG_RIGHT)};
+}
+
+// The arms of the shot: the string arm draws until the release, snaps forward and draws again.
+void PoseShot(const Bones& b, float time, PoseTargets& pose) {
+    float draw = time < RELEASE_TIME ? time / RELEASE_TIME : 1 - (time - RELEASE_TIME) / (SHOT_LOOP - RELEASE_TIME);
+    pose.SetLocalEulerAngles(b.armLeft, {AIM, 0, 0});
+    pose.SetLocalEulerAngles(b.armRight, {engine::Mathf::Lerp(AIM, DRAWN, draw), 0, 0});
+}
+
+AnimationClip ShotClip(const char* name, bool running) {
+    AnimationClip clip(name, SHOT_LOOP, true);
+    Bones b = AddBones(clip);
+    clip.SetPose([b, running](float time, PoseTargets& pose) {
+        float phase = 2 * engine::Mathf::PI * time / SHOT_LOOP;
+        if (running) {
+            float swing = std::sin(phase * STRIDES_PER_LOOP);
+            pose.SetLocalPosition(b.body, CrowdRig::BODY_REST + Vector3::up() * (RUN_BOB * std::fabs(swing)));
+            pose.SetLocalEulerAngles(b.body, {RUN_LEAN, 0, 0});
+            pose.SetLocalEulerAngles(b.legLeft, {STRIDE_SWING * swing, 0, 0});
+            pose.SetLocalEulerAngles(b.legRight, {-STRIDE_SWING * swing, 0, 0});
+        } else {
+            pose.SetLocalPosition(b.body, CrowdRig::BODY_REST + Vector3::up() * (BREATH * std::sin(phase)));
+            pose.SetLocalEulerAngles(b.body, {0, 0, 0});
+            pose.SetLocalEulerAngles(b.legLeft, {0, 0, 0});
+            pose.SetLocalEulerAngles(b.legRight, {0, 0, 0});
+        }
+        PoseShot(b, time, pose);
+    });
+    clip.AddEvent(RELEASE_TIME, SHOOT_EVENT);
+    return clip;
+}
+
+// Standing upright, the bow lowered.
+AnimationClip StopClip(const char* name) {
+    AnimationClip clip(name, STOP_TIME, false);
+    Bones b = AddBones(clip);
+    clip.SetPose([b](float, PoseTargets& pose) {
+        pose.SetLocalPosition(b.body, CrowdRig::BODY_REST);
+        pose.SetLocalEulerAngles(b.body, {0, 0, 0});
+        for (int limb : {b.armLeft, b.armRight, b.legLeft, b.legRight}) pose.SetLocalEulerAngles(limb, {0, 0, 0});
+    });
+    return clip;
+}
+
+std::shared_ptr<const engine::AnimatorController> Make() {
+    auto controller = std::make_shared<engine::AnimatorController>("Crowd");
+    const char* state = PlayerAnimationController::STATE;
+    controller->AddParameter(state, PlayerAnimationController::STANDING);
+    controller->AddState(IDLE, ShotClip(IDLE, false));
+    controller->AddState(RUN, ShotClip(RUN, true));
+    controller->AddState(STOP, StopClip(STOP));
+    controller->AddState(STOP2, StopClip(STOP2));
+    controller->AddTransition(IDLE, RUN, state, AnimatorCondition::Equals, PlayerAnimationController::RUNNING);
+    controller->AddTransition(RUN, IDLE, state, AnimatorCondition::Equals, PlayerAnimationController::STANDING);
+    for (const char* from : {IDLE, RUN})
+        controller->AddTransition(from, STOP, state, AnimatorCondition::Equals, PlayerAnimationController::STOPPED);
+    return controller;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> Controller() {
+    static const auto controller = Make();
+    return controller;
+}
+
+}  // namespace CrowdAnimation

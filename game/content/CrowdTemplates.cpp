@@ -1,0 +1,234 @@
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "game/archery/ArrowController.h"
+#include "game/archery/HitEffect.h"
+#include "game/archery/ShootController.h"
+#include "game/content/Characters.h"
+#include "game/content/Layers.h"
+#include "game/content/Meshes.h"
+#include "game/content/Palette.h"
+#include "game/content/Parts.h"
+#include "game/content/TemplateBuilders.h"
+#include "game/crowd/FakeMinionController.h"
+#include "game/crowd/MinionMovementController.h"
+#include "game/enemies/EnemyController.h"
+#include "game/player/AnimationEvents.h"
+#include "game/player/MoveAlongCurveController.h"
+#include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerNavigationController.h"
+
+using engine::GameObject;
+using engine::Matrix4x4;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+using engine::World;
+
+namespace TemplateBuilders {
+
+namespace {
+
+constexpr const char* HEAD_TAG = "HeadPosition";
+// The body's collider: a capsule from the feet to the top of the head.
+constexpr float BODY_RADIUS = 0.3f;
+constexpr float BODY_HEIGHT = 1.5f;
+// Where arrows leave the bow, relative to the archer's feet.
+constexpr Vector3 LAUNCH_POINT{-0.2f, 1.0f, 0.45f};
+constexpr float AIM_LINE_WIDTH = 0.04f;
+// Shot tuning of the leader, which the formation hands to every follower.
+constexpr float SHOOT_HEIGHT = 1.5f;
+constexpr float FLIGHT_TIME = 0.6f;
+
+CharacterLooks CrowdLooks() {
+    return {Palette::Get("CrowdBody"), Palette::Get("CrowdJelly"), Palette::Get("CrowdLimb")};
+}
+
+engine::CapsuleCollider& AddBodyCollider(GameObject& object, float radius, bool trigger) {
+    auto& collider = object.AddComponent<engine::CapsuleCollider>();
+    collider.SetRadius(radius);
+    collider.SetHeight(BODY_HEIGHT);
+    collider.center = Vector3(0, BODY_HEIGHT / 2, 0);
+    collider.isTrigger = trigger;
+    return collider;
+}
+
+// Moved by the game alone: contacts are reported, nothing falls.
+engine::Rigidbody& AddBody(GameObject& object, bool kinematic) {
+    auto& body = object.AddComponent<engine::Rigidbody>();
+    body.useGravity = false;
+    body.isKinematic = kinematic;
+    return body;
+}
+
+struct Archery {
+    ShootController* shooter;
+    MoveAlongCurveController* targetPlacement;
+    Transform* target;
+    engine::LineRenderer* line;
+};
+
+// The bow of a crowd member: the shooter with its launch point, its aim marker on the track and the
+// aim line.
+Archery AddArchery(World& world, GameObject& root, float targetDistance) {
+    GameObject& target = Parts::Child(world, root.transform(), "Target", {0, 0, targetDistance});
+    auto& targetPlacement = target.AddComponent<MoveAlongCurveController>();
+    GameObject& launch = Parts::Child(world, root.transform(), "ShootPosition", LAUNCH_POINT);
+    GameObject& aimLine = Parts::Child(world, root.transform(), "AimLine");
+    auto& line = aimLine.AddComponent<engine::LineRenderer>();
+    line.startWidth = line.endWidth = AIM_LINE_WIDTH;
+    line.color = engine::Color(1, 1, 1, 0.5f);
+    auto& shooter = root.AddComponent<ShootController>();
+    shooter.ShootPosition = &launch.transform();
+    shooter.EndPosition = &target.transform();
+    shooter.lineRenderer = &line;
+    return {&shooter, &targetPlacement, &target.transform(), &line};
+}
+
+// The animated model of a crowd member, which follows the touch and carries the skin anchor.
+Character AddCrowdModel(World& world, GameObject& root, PlayerAnimationController*& animation) {
+    Character c = BuildCharacter(world, root.transform(), CrowdLooks());
+    animation = &c.model->AddComponent<PlayerAnimationController>();
+    animation->anim = c.animator;
+    c.model->AddComponent<AnimationEvents>();
+    c.head->gameObject().tag = HEAD_TAG;
+    return c;
+}
+
+}  // namespace
+
+GameObject& Leader(World& world, Transform* parent) {
+    GameObject& root = world.CreateGameObject("Leader", parent);
+    auto& leader = root.AddComponent<PlayerNavigationController>();
+    auto& placement = root.AddComponent<MoveAlongCurveController>();
+    // Free to take the crash's push, never falling by itself.
+    AddBody(root, false);
+    AddBodyCollider(root, BODY_RADIUS, false);
+    Archery archery = AddArchery(world, root, leader.distanceToTarget);
+    archery.shooter->shootHeight = SHOOT_HEIGHT;
+    archery.shooter->arrowSpeed = FLIGHT_TIME;
+    PlayerAnimationController* animation = nullptr;
+    Character c = AddCrowdModel(world, root, animation);
+    c.model->tag = AnimationEvents::PLAYER_TAG;
+
+    leader.target = archery.target;
+    leader.moveAlongCurveController = &placement;
+    leader.targetMoveAlongCurveController = archery.targetPlacement;
+    leader.shootController = archery.shooter;
+    leader.playerAnimationController = animation;
+    leader.StickmanSkin = c.stickman;
+    leader.JellySkin = c.jelly;
+    Parts::SetLayerTree(root, Layers::Crowd);
+    return root;
+}
+
+GameObject& Archer(World& world, Transform* parent) {
+    GameObject& root = world.CreateGameObject("Archer", parent);
+    auto& minion = root.AddComponent<MinionMovementController>();
+    auto& placement = root.AddComponent<MoveAlongCurveController>();
+    AddBody(root, true);
+    auto& collider = AddBodyCollider(root, BODY_RADIUS, false);
+    Archery archery = AddArchery(world, root, 0);
+    PlayerAnimationController* animation = nullptr;
+    Character c = AddCrowdModel(world, root, animation);
+
+    minion.moveAlongCurveController = &placement;
+    minion.shootController = archery.shooter;
+    minion.TargetPosition = archery.target;
+    minion.targetMoveAlongCurveController = archery.targetPlacement;
+    minion.MainCollider = &collider;
+    minion.anim = c.animator;
+    minion.lineRenderer = archery.line;
+    minion.HeadPosition = c.head;
+    minion.StickmanSkin = c.stickman;
+    minion.JellySkin = c.jelly;
+    Parts::SetLayerTree(root, Layers::Crowd);
+    return root;
+}
+
+GameObject& Enemy(World& world, Transform* parent) {
+    GameObject& root = world.CreateGameObject("Enemy", parent);
+    auto& enemy = root.AddComponent<EnemyController>();
+    auto& placement = root.AddComponent<MoveAlongCurveController>();
+    AddBody(root, true);
+    // Solid for the arrows; the trigger, a little wider, for the losing zones.
+    auto& collider = AddBodyCollider(root, BODY_RADIUS, false);
+    AddBodyCollider(root, BODY_RADIUS + 0.05f, true);
+    Character c = BuildCharacter(
+        world, root.transform(),
+        {Palette::EnemyBody(1, false), Palette::EnemyBody(1, true), Palette::Get("EnemyLimb")});
+    // Enemies run from the start.
+    c.animator->SetInteger(PlayerAnimationController::STATE, PlayerAnimationController::RUNNING);
+
+    enemy.moveAlongCurveController = &placement;
+    enemy.stickmanSkinnedMeshRenderer = c.stickmanBody;
+    enemy.jellySkinnedMeshRenderer = c.jellyBody;
+    enemy.StickmanSkin = c.stickman;
+    enemy.JellySkin = c.jelly;
+    // Index 0 is the look of 5 hit points, index 4 that of 1.
+    for (int i = 0; i < EnemyController::LOOKS; ++i) {
+        enemy.materials[i] = Palette::EnemyBody(EnemyController::LOOKS - i, false);
+        enemy.jellyMaterials[i] = Palette::EnemyBody(EnemyController::LOOKS - i, true);
+    }
+    enemy.deadMaterial = Palette::Get("EnemyDead");
+    enemy.jellyDeadMaterial = Palette::Get("EnemyJellyDead");
+    enemy.mainCollider = &collider;
+    enemy.CommonAnimator = c.animator;
+    Parts::SetLayerTree(root, Layers::Enemy);
+    return root;
+}
+
+GameObject& Recruit(World& world, Transform* parent) {
+    // Made small, it grows to archer size as it appears.
+    constexpr float START_SIZE = 0.5f;
+    GameObject& root = world.CreateGameObject("Recruit", parent);
+    auto& recruit = root.AddComponent<FakeMinionController>();
+    auto& placement = root.AddComponent<MoveAlongCurveController>();
+    Character c = BuildCharacter(world, root.transform(), CrowdLooks());
+    // It runs back towards the crowd, against the track's direction.
+    c.model->transform().SetLocalRotation(Quaternion::AngleAxis(180, Vector3::up()));
+    c.model->transform().SetLocalScale(Vector3::one() * START_SIZE);
+    c.animator->SetInteger(PlayerAnimationController::STATE, PlayerAnimationController::RUNNING);
+
+    recruit.skinnedMeshRenderers = {c.stickmanBody, c.jellyBody};
+    recruit.minionMaterial = Palette::Get("CrowdBody");
+    recruit.minionScale = 1 / START_SIZE;
+    recruit.moveAlongCurveController = &placement;
+    return root;
+}
+
+GameObject& Arrow(World& world, Transform* parent) {
+    constexpr float LENGTH = 0.6f;
+    static const Meshes::MeshPtr shaft = Meshes::Merge(
+        {{Meshes::Cylinder(0.02f, LENGTH, {}, 6), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
+         {Meshes::Capsule(0.04f, 0.12f, {}, 6), Matrix4x4::TRS({0, 0, LENGTH / 2}, Quaternion::Euler(90, 0, 0),
+                                                                 Vector3::one())}});
+    static const Meshes::MeshPtr super = Meshes::Merge(
+        {{Meshes::Cylinder(0.035f, LENGTH, {}, 6), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
+         {Meshes::Sphere(0.08f, {0, 0, LENGTH / 2}, 8), Matrix4x4::Identity()}});
+
+    GameObject& root = world.CreateGameObject("Arrow", parent);
+    auto& arrow = root.AddComponent<ArrowController>();
+    // Solid, so that it meets the enemies' bodies; moved by its flight.
+    auto& collider = root.AddComponent<engine::CapsuleCollider>();
+    collider.SetRadius(0.06f);
+    collider.SetHeight(LENGTH);
+    collider.SetDirection(2);
+    AddBody(root, true);
+    arrow.normalArrowModel = &Parts::Solid(world, root.transform(), "Normal", shaft, Palette::Get("ArrowShaft"));
+    arrow.superArrowModel = &Parts::Solid(world, root.transform(), "Super", super, Palette::Get("SuperArrow"));
+    arrow.superArrowModel->SetActive(false);
+    Parts::SetLayerTree(root, Layers::Arrow);
+    return root;
+}
+
+GameObject& HitEffect(World& world, Transform* parent) {
+    static const Meshes::MeshPtr flash = Meshes::Sphere(0.25f, {}, 8);
+    GameObject& root = world.CreateGameObject("HitEffect", parent);
+    root.AddComponent<::HitEffect>();
+    Parts::Solid(world, root.transform(), "Flash", flash, Palette::Get("HitFlash"));
+    return root;
+}
+
+}  // namespace TemplateBuilders

@@ -1,0 +1,46 @@
+#include "game/crowd/FakeMinionController.h"
+
+#include "engine/core/World.h"
+#include "game/crowd/ArchersFormationController.h"
+#include "game/player/PlayerNavigationController.h"
+
+void FakeMinionController::StoredFields(engine::FieldVisitor& v) {
+    v.Field("minionScale", minionScale);
+    v.Field("animationTime", animationTime);
+}
+
+void FakeMinionController::SetupFakeMinion(engine::Vector3 _startPosition, float _distanceAlongCurve,
+                                           float _xOffset) {
+    transform().SetLocalScale(engine::Vector3::one());
+    transform().SetPosition(_startPosition);
+    distanceAlongCurve = _distanceAlongCurve;
+    xOffset = _xOffset;
+    if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
+}
+
+void FakeMinionController::OnEnable() {
+    for (const auto& renderer : skinnedMeshRenderers)
+        if (renderer) renderer->SetMaterial(minionMaterial);
+    world()
+        .tweens()
+        .Scale(transform(), engine::Vector3::one() * minionScale, animationTime)
+        ->OnComplete([this] { go = true; });
+}
+
+void FakeMinionController::OnUpdate() {
+    if (!go) return;
+    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    distanceAlongCurve -= RUN_BACK_SPEED * world().time().deltaTime;
+    if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
+    if (leader && distanceAlongCurve <= leader->GetDistanceAlongCurve()) {
+        go = false;
+        HandOver(*leader);
+    }
+}
+
+void FakeMinionController::HandOver(PlayerNavigationController& leader) {
+    // A formation that filled up meanwhile drops the follower; the figure vanishes all the same.
+    if (ArchersFormationController* formation = ArchersFormationController::Instance.Get())
+        formation->AddMinion(1, true, leader.transform().position(), leader.GetDistanceAlongCurve());
+    gameObject().SetActive(false);
+}

@@ -1,0 +1,96 @@
+#include "game/enemies/EnemyClusterController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "game/enemies/EnemyController.h"
+#include "game/player/PlayerNavigationController.h"
+
+engine::Ref<EnemyClusterController> EnemyClusterController::Instance;
+
+void EnemyClusterController::OnCreate() {
+    Instance = this;
+}
+
+void EnemyClusterController::StoredFields(engine::FieldVisitor& v) {
+    v.Field("speed", speed);
+    v.Field("moveForwardTransitionTime", moveForwardTransitionTime);
+    v.Field("ZOffset", ZOffset);
+}
+
+void EnemyClusterController::OnStart() {
+    enemies.clear();
+    for (EnemyController* enemy : world().FindAll<EnemyController>()) enemies.emplace_back(enemy);
+    maxEnemies = static_cast<int>(enemies.size());
+    readyToDelete.clear();
+    for (auto& enemy : enemies) frontRow = std::max(frontRow, enemy->distanceAlongCurve);
+}
+
+void EnemyClusterController::OnUpdate() {
+    frontRow += world().time().deltaTime * speed;
+    if (firstPositionMoveAlongCurveController)
+        firstPositionMoveAlongCurveController->SetValuesAndMove(frontRow, 0);
+    ScanRear();
+    CleanUp();
+    if (enemies.empty() && !stop) {
+        stop = true;
+        if (PlayerNavigationController* leader = PlayerNavigationController::Instance.Get())
+            leader->WinLevelTimer();
+    }
+    CloseGaps();
+}
+
+void EnemyClusterController::ScanRear() {
+    if (!curve) curve = world().FindFirstActive<Marrowby::Quillon::Curve3D>();
+    // Without a track there is no end to stand at: the rear is out of reach.
+    float rear = curve ? curve->CurveLength() : std::numeric_limits<float>::infinity();
+    for (auto& enemy : enemies)
+        if (enemy && enemy->HP > 0) rear = std::min(rear, enemy->distanceAlongCurve);
+    lastPosition = rear - ZOffset;
+    if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(lastPosition, 0);
+}
+
+void EnemyClusterController::CleanUp() {
+    for (auto& enemy : enemies)
+        if (!enemy) readyToDelete.push_back(enemy);
+    std::erase_if(enemies, [this](const engine::Ref<EnemyController>& enemy) {
+        return std::find(readyToDelete.begin(), readyToDelete.end(), enemy) != readyToDelete.end();
+    });
+    readyToDelete.clear();
+}
+
+void EnemyClusterController::CloseGaps() {
+    for (auto& enemy : enemies) {
+        if (!enemy || enemy->deltaDistance <= 0) continue;
+        bool placeAheadTaken = std::any_of(enemies.begin(), enemies.end(), [&](const auto& other) {
+            return other && engine::Mathf::Approximately(other->deltaDistance, enemy->deltaDistance - 1) &&
+                   engine::Mathf::Approximately(other->xOffset, enemy->xOffset);
+        });
+        if (!placeAheadTaken) enemy->ReduceDelta();
+    }
+}
+
+void EnemyClusterController::DeleteEnemy(EnemyController* _enemyController) {
+    readyToDelete.emplace_back(_enemyController);
+}
+
+int EnemyClusterController::GetPercent() const {
+    // A level without enemies has nothing left to defeat.
+    if (maxEnemies <= 0) return 100;
+    return 100 - static_cast<int>(enemies.size()) * 100 / maxEnemies;
+}
+
+void EnemyClusterController::UpdateEnemiesPosition() {
+    for (auto& enemy : enemies)
+        if (enemy) enemy->UpdatePosition();
+}
+
+void EnemyClusterController::GetEnemiesInRow(EnemyController* _enemyController) {
+    if (!_enemyController) return;
+    for (auto& enemy : enemies)
+        if (enemy && enemy->xOffset == _enemyController->xOffset &&
+            enemy->deltaDistance < _enemyController->deltaDistance)
+            enemy->ReduceDelta();
+}
