@@ -89,7 +89,8 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
     float realSeconds = 0;
     GameManager* game = GameManager::Instance.Get();
     while (!game->gameStopped && realSeconds < options.maxSeconds) {
-        world.input().SetPointer(touch, world.input().pointerPosition);
+        bool hold = touch && (options.driver != Driver::Autopilot || autopilot.Hold());
+        world.input().SetPointer(hold, world.input().pointerPosition);
         if (auto* joystick = world.FindFirstActive<engine::Joystick>())
             joystick->SetHorizontal(options.driver == Driver::Autopilot ? autopilot.Steer() : 0);
         world.Frame(options.step);

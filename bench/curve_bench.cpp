@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "curve/geometry/BezierCurve.h"
+#include "curve/geometry/ClosestPointOnCurve.h"
 #include "curve/geometry/Curve3D.h"
 #include "curve/geometry/PointGroup.h"
+#include "curve/mesh/MeshGenerator.h"
+#include "curve/mesh/MeshGeneratorData.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 
@@ -33,6 +36,7 @@ struct Track {
         go.transform().SetRotation(engine::Quaternion::Euler(0, 30, 0));
         curve = &go.AddComponent<Curve3D>();
         BezierCurve& path = *curve->positionCurve;
+        path.PointGroups.clear();  // in place of the default path
         for (int i = 0; i <= kSegments; ++i) {
             auto group = std::make_unique<PointGroup>(true, *curve, &path);
             float s = static_cast<float>(i);
@@ -77,5 +81,81 @@ void BM_BezierCurve_Recalculate(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(path.Recalculate());
 }
 BENCHMARK(BM_BezierCurve_Recalculate)->Unit(benchmark::kMicrosecond);
+
+// The nearest track point to points scattered around the 100-segment track, as the camera asks every frame.
+void BM_ClosestPointOnCurve_GetClosestPoint(benchmark::State& state) {
+    Track track;
+    const BezierCurve& path = *track.curve->positionCurve;
+    std::vector<Vector3> points;
+    for (float d : track.distances)
+        points.push_back(path.GetPointAtDistance(d, false).position + Vector3(0.5f, 1, -0.3f));
+    size_t i = 0;
+    for (auto _ : state) {
+        int segment = 0;
+        float time = 0;
+        Marrowby::Quillon::ClosestPointOnCurve::GetClosestPoint(path, points[i], segment, time);
+        benchmark::DoNotOptimize(segment);
+        benchmark::DoNotOptimize(time);
+        i = (i + 1) % points.size();
+    }
+}
+BENCHMARK(BM_ClosestPointOnCurve_GetClosestPoint)->Unit(benchmark::kMicrosecond);
+
+// A size profile with a keyframe on every segment, read the way the mesh generator reads it.
+void BM_FloatSampler_GetValueAtDistanceCached(benchmark::State& state) {
+    Track track;
+    const BezierCurve& path = *track.curve->positionCurve;
+    Marrowby::Quillon::FloatSampler& sizes = *track.curve->sizeSampler;
+    sizes._useKeyframes = true;
+    for (int s = 0; s < kSegments; ++s) {
+        sizes.InsertPointAtDistance(path.GetDistanceAtSegmentIndexAndTime(s, 0.5f), path);
+        sizes.points.back()->value = 1 + static_cast<float>(s % 7);
+    }
+    sizes.CacheDistances(path);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sizes.GetValueAtDistance(track.distances[i], path, true));
+        i = (i + 1) % track.distances.size();
+    }
+}
+BENCHMARK(BM_FloatSampler_GetValueAtDistanceCached);
+
+// The track mesh of a winding 1,000-unit road at the default density (rings 0.25 apart: 4,001 rings),
+// generated from one snapshot the way the generator thread does. Goal: the default tube in 10 ms.
+void BM_MeshGenerator_GenerateMesh(benchmark::State& state) {
+    Curve3D curve;
+    BezierCurve& path = *curve.positionCurve;
+    path.PointGroups.clear();
+    for (int i = 0; i <= 40; ++i) {
+        auto group = std::make_unique<PointGroup>(true, curve, &path);
+        const float s = static_cast<float>(i);
+        group->position = {6 * std::sin(s * 0.9f), 0.5f * std::sin(s * 0.4f), s * 25};
+        path.PointGroups.push_back(std::move(group));
+    }
+    path.RegenSegmentIndicies();
+    path.automaticTangents = true;
+    path.Recalculate();
+    // Scaled to 1,000 units.
+    const float scale = 1000 / path.GetLength();
+    for (auto& group : path.PointGroups) group->position = group->position * scale;
+    path.Recalculate();
+
+    curve.type = static_cast<Marrowby::Quillon::MeshGenerationMode>(state.range(0));
+    auto data = Marrowby::Quillon::MeshGeneratorData::FromCurve(curve);
+    size_t vertices = 0;
+    for (auto _ : state) {
+        auto output = Marrowby::Quillon::MeshGenerator::GenerateMesh(*data);
+        vertices = output->vertices.size();
+        benchmark::DoNotOptimize(output);
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_MeshGenerator_GenerateMesh)
+    ->ArgName("mode")
+    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::HollowTube))
+    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::Flat))
+    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::Extrude))
+    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::Cylinder))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

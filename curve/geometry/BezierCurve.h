@@ -6,10 +6,14 @@
 
 #include "curve/geometry/CurveNormalGenerationMode.h"
 #include "curve/geometry/DimensionLockMode.h"
+#include "curve/geometry/IActiveElement.h"
+#include "curve/geometry/ISegmentTime.h"
 #include "curve/geometry/PointGroup.h"
 #include "curve/geometry/PointGroupIndex.h"
 #include "curve/geometry/PointOnCurve.h"
 #include "curve/geometry/Segment.h"
+#include "curve/geometry/SelectableGUID.h"
+#include "curve/geometry/SplitInsertionNeighborModification.h"
 #include "engine/core/Fields.h"
 #include "engine/math/Vector3.h"
 
@@ -26,7 +30,7 @@ class Curve3D;
 // The table, the cumulative lengths and the references are derived: after any change of a control
 // point, of the loop flag, the automatic tangents, the lock or normal mode or the owner's
 // samplesPerSegment, call Recalculate before the next query.
-class BezierCurve {
+class BezierCurve : public IActiveElement {
 public:
     static constexpr float tangentSmoothingMin = 0.001f;
 
@@ -113,6 +117,32 @@ public:
     Curve3D& RequireOwner(const char* needs) const;
 
     void StoredFields(engine::FieldVisitor& v);
+
+    // Editing. AppendPoint and InsertSegmentAfterIndex leave the table stale for the caller to
+    // Recalculate; the others recalculate themselves.
+
+    // Appends a group one unit on from the last one.
+    void AddDefaultSegment();
+    // A new group at the start (`isPrepend`) or the end, its handles pointing along the new segment;
+    // the old end group's outer handle mirrors its inner one.
+    SelectableGUID AppendPoint(bool isPrepend, bool lockPlacedPoint, engine::Vector3 newPointPos);
+    // Splits segment `splitPoint.SegmentIndex()` at its time with a new group. Keyframe anchors are not
+    // adjusted. std::out_of_range for a segment outside the groups.
+    SelectableGUID InsertSegmentAfterIndex(const ISegmentTime& splitPoint, bool lockPlacedPoint,
+                                           SplitInsertionNeighborModification shouldModifyNeighbors);
+    // Deletes the listed groups, keeping at least two, and moves every keyframe of `curve`'s profiles so
+    // it stays at the same fraction of the stretch of track that replaces them.
+    bool Delete(std::vector<SelectableGUID>& guids, Curve3D& curve) override;
+    // Removes the listed groups; keyframes are not touched.
+    bool DeleteGuids(const std::vector<SelectableGUID>& guids, Curve3D& curve);
+    // Takes identifiers of this path's groups out of `guids` so that at least two groups survive.
+    void DontDeleteAllTheGuids(std::vector<SelectableGUID>& guids) const;
+    void OnPositionEdited();
+
+    std::string GetPointName() const override { return "position"; }
+    ISelectable& GetSelectable(int index, Curve3D& curve) override;
+    int NumSelectables(Curve3D& curve) override;
+    std::vector<SelectableGUID> SelectAll(Curve3D& curve) override;
 
 private:
     engine::Vector3 GetTangent(int virtualIndex) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curve/geometry/DimensionLockMode.h"
+#include "curve/geometry/ISelectable.h"
 #include "curve/geometry/PointGroupIndex.h"
 #include "curve/geometry/SelectableGUID.h"
 #include "engine/core/Fields.h"
@@ -14,7 +15,7 @@ class Curve3D;
 // One control point of a path with its two handles. The handles are stored as offsets, so moving the
 // point carries them along. Groups are held by address (the identifier factory and the path refer to
 // them), so they are neither copied nor moved implicitly.
-class PointGroup {
+class PointGroup : public ISelectable {
 public:
     bool isPointLocked = false;  // while set, the handles mirror each other through the point
     engine::Vector3 leftTangent;
@@ -33,6 +34,8 @@ public:
     PointGroup(const PointGroup& source, Curve3D* curve, BezierCurve* newOwner, bool createNewGuids);
     PointGroup(const PointGroup&) = delete;
     PointGroup& operator=(const PointGroup&) = delete;
+
+    SelectableGUID GetGUID() const override { return guid; }
 
     bool GetIsPointLocked() const { return isPointLocked; }
     // Locking mirrors the left handle into the right one at once: the left handle wins.

@@ -24,14 +24,16 @@ public:
 
     // A copy, with new identifiers, of the cross-section nearest to `distance` (across the seam of a
     // loop), or the default cross-section when there is none; locked to z and recalculated.
-    std::unique_ptr<BezierCurve> GetInterpolatedValueAtDistance(float distance, const BezierCurve& curve) const override;
+    std::unique_ptr<BezierCurve> GetInterpolatedValueAtDistance(float distance,
+                                                                const BezierCurve& curve) const override;
 
     // The point at fraction `secondaryCurveDistance` (0 to 1) of the length of the cross-section at
     // `primaryCurveDistance` along `primaryCurve`, blended between keyframes unless the lower one is
     // Flat; `reference` and `tangent` are the cross-section's own, blended the same way and not
     // normalized again. A distance exactly on a keyframe starts the span that begins there.
-    engine::Vector3 SampleAt(float primaryCurveDistance, float secondaryCurveDistance, const BezierCurve& primaryCurve,
-                             engine::Vector3& reference, engine::Vector3& tangent, bool useCachedDistance) const;
+    engine::Vector3 SampleAt(float primaryCurveDistance, float secondaryCurveDistance,
+                             const BezierCurve& primaryCurve, engine::Vector3& reference,
+                             engine::Vector3& tangent, bool useCachedDistance) const;
 
     // Deletes the listed keyframes, then the listed groups of every remaining cross-section, each
     // keeping at least two groups.

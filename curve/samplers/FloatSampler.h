@@ -15,7 +15,8 @@ public:
     float minValue;
     float maxValue;
 
-    FloatSampler(std::string label, float defaultValue, Curve3DEditMode editMode, float minValue_, float maxValue_);
+    FloatSampler(std::string label, float defaultValue, Curve3DEditMode editMode, float minValue_,
+                 float maxValue_);
     FloatSampler(const FloatSampler& source, bool createNewGuids, Curve3D* curve);
 
     float Lerp(const float& a, const float& b, float t) const override;

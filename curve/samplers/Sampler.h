@@ -41,10 +41,12 @@ public:
 
     // Copies label, edit mode and every keyframe, and the source's open-path membership with them. The
     // copies get new identifiers from `curve` when `createNewGuids` is set, else the null one.
-    Sampler(const Sampler& source, bool createNewGuids, Curve3D* curve) : label(source.label), editMode(source.editMode) {
+    Sampler(const Sampler& source, bool createNewGuids, Curve3D* curve)
+        : label(source.label), editMode(source.editMode) {
         if (!source.points.empty() && !source.points_openCurveOnly)
-            throw std::logic_error("Sampler '" + source.label +
-                                   "': copying needs its open-path keyframe list (call RecalculateOpenCurveOnlyPoints)");
+            throw std::logic_error(
+                "Sampler '" + source.label +
+                "': copying needs its open-path keyframe list (call RecalculateOpenCurveOnlyPoints)");
         points_openCurveOnly.emplace();
         points.reserve(source.points.size());
         for (const auto& from : source.points) {
@@ -82,11 +84,14 @@ public:
         return all;
     }
 
-    void RecalculateOpenCurveOnlyPoints(const BezierCurve& curve) override { BuildOpenCurveOnlyPoints(curve); }
+    void RecalculateOpenCurveOnlyPoints(const BezierCurve& curve) override {
+        BuildOpenCurveOnlyPoints(curve);
+    }
 
     // By segment, then by time; keyframes equal in both keep their order.
     void Sort(const BezierCurve& curve) override {
-        std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
+        std::stable_sort(points.begin(), points.end(),
+                         [](const auto& a, const auto& b) { return a->time < b->time; });
         std::stable_sort(points.begin(), points.end(),
                          [](const auto& a, const auto& b) { return a->segmentIndex < b->segmentIndex; });
         BuildOpenCurveOnlyPoints(curve);
@@ -102,7 +107,8 @@ public:
         point->Construct(*this, curve.RequireOwner("insert a keyframe"));
         point->value = std::move(value);
         SamplerPointType* below = nullptr;
-        if (TryGetPointBelowDistance(distance, curve, below)) point->interpolationMode = below->interpolationMode;
+        if (TryGetPointBelowDistance(distance, curve, below))
+            point->interpolationMode = below->interpolationMode;
         SamplerPointType* inserted = point.get();
         points.push_back(std::move(point));
         inserted->SetDistance(distance, curve, true);
@@ -145,7 +151,9 @@ public:
                                     std::to_string(list.size()));
         return list[static_cast<size_t>(index)];
     }
-    int NumSelectables(Curve3D& curve) override { return static_cast<int>(GetPoints(PositionCurveOf(curve)).size()); }
+    int NumSelectables(Curve3D& curve) override {
+        return static_cast<int>(GetPoints(PositionCurveOf(curve)).size());
+    }
     std::vector<SelectableGUID> SelectAll(Curve3D& curve) override {
         std::vector<SelectableGUID> guids;
         for (const SamplerPointType& point : GetPoints(PositionCurveOf(curve))) guids.push_back(point.guid);
@@ -153,7 +161,9 @@ public:
     }
     bool Delete(std::vector<SelectableGUID>& guids, Curve3D& curve) override {
         auto listed = [&](const auto& point) {
-            return std::find(guids.begin(), guids.end(), point->guid) != guids.end();
+            if (std::find(guids.begin(), guids.end(), point->guid) == guids.end()) return false;
+            ForgetSamplerGUID(curve, point->guid);
+            return true;
         };
         const size_t before = points.size();
         points.erase(std::remove_if(points.begin(), points.end(), listed), points.end());
@@ -163,10 +173,11 @@ public:
     }
 
     virtual void StoredFields(engine::FieldVisitor& v) {
-        engine::ListField(v, "points", points, [](std::unique_ptr<SamplerPointType>& point, engine::FieldVisitor& p) {
-            if (!point) point = std::make_unique<SamplerPointType>();
-            point->StoredFields(p);
-        });
+        engine::ListField(v, "points", points,
+                          [](std::unique_ptr<SamplerPointType>& point, engine::FieldVisitor& p) {
+                              if (!point) point = std::make_unique<SamplerPointType>();
+                              point->StoredFields(p);
+                          });
         v.Field("fieldDisplayName", fieldDisplayName);
         v.Field("label", label);
         v.Field("editMode", editMode);

@@ -43,19 +43,22 @@ public:
 
     // Copies value (through the owner's CloneValue), anchor and mode from `other`. The identifier is a
     // new one from `curve` when `createNewGuids` is set, else the null one; the cache starts at 0.
-    void Construct(const SamplerPoint& other, ITypedSampler<DataType>& owner_, bool createNewGuids, Curve3D* curve) {
+    void Construct(const SamplerPoint& other, ITypedSampler<DataType>& owner_, bool createNewGuids,
+                   Curve3D* curve) {
         owner = &owner_;
         value = owner_.CloneValue(other.value, createNewGuids);
         segmentIndex = other.segmentIndex;
         time = other.time;
         interpolationMode = other.interpolationMode;
-        guid = createNewGuids ? IssueSamplerGUID(RequireSamplerCurve(curve, "copy a keyframe with new identifiers"),
-                                                 Self())
-                              : SelectableGUID::Null;
+        guid =
+            createNewGuids
+                ? IssueSamplerGUID(RequireSamplerCurve(curve, "copy a keyframe with new identifiers"), Self())
+                : SelectableGUID::Null;
     }
 
     float GetDistance(const BezierCurve& positionCurve, bool useCachedDistance) const override {
-        return useCachedDistance ? cachedDistance : positionCurve.GetDistanceAtSegmentIndexAndTime(segmentIndex, time);
+        return useCachedDistance ? cachedDistance
+                                 : positionCurve.GetDistanceAtSegmentIndexAndTime(segmentIndex, time);
     }
     float GetDistance(const BezierCurve& positionCurve) const { return GetDistance(positionCurve, false); }
 
@@ -65,7 +68,9 @@ public:
         segmentIndex = point.segmentIndex;
         time = point.time;
         if (!shouldSort) return;
-        if (!owner) throw std::logic_error("SamplerPoint::SetDistance: sorting needs the keyframe's profile (owner is not set)");
+        if (!owner)
+            throw std::logic_error(
+                "SamplerPoint::SetDistance: sorting needs the keyframe's profile (owner is not set)");
         owner->Sort(curve);
     }
 

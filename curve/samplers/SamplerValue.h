@@ -16,7 +16,8 @@ class Curve3D;
 // value (a cross-section path is deep-copied) and storing it.
 float CloneSamplerValue(const float& value, bool createNewGuids);
 engine::Color CloneSamplerValue(const engine::Color& value, bool createNewGuids);
-std::unique_ptr<BezierCurve> CloneSamplerValue(const std::unique_ptr<BezierCurve>& value, bool createNewGuids);
+std::unique_ptr<BezierCurve> CloneSamplerValue(const std::unique_ptr<BezierCurve>& value,
+                                               bool createNewGuids);
 
 void StoreSamplerValue(engine::FieldVisitor& v, std::string_view name, float& value);
 void StoreSamplerValue(engine::FieldVisitor& v, std::string_view name, engine::Color& value);
@@ -25,6 +26,8 @@ void StoreSamplerValue(engine::FieldVisitor& v, std::string_view name, std::uniq
 
 // A new identifier from the component's factory, registered for `object`.
 SelectableGUID IssueSamplerGUID(Curve3D& curve, void* object);
+// Drops a deleted object's identifier from the component's map.
+void ForgetSamplerGUID(Curve3D& curve, SelectableGUID guid);
 // The component's position path.
 const BezierCurve& PositionCurveOf(const Curve3D& curve);
 // The component, or std::logic_error naming the operation that needed it.

@@ -41,7 +41,8 @@ public:
 
         const SamplerPointType& first = list.front();
         const SamplerPointType& last = list.back();
-        const bool seamLerp = curve.isClosedLoop && last.interpolationMode == KeyframeInterpolationMode::Linear;
+        const bool seamLerp =
+            curve.isClosedLoop && last.interpolationMode == KeyframeInterpolationMode::Linear;
         const float firstDistance = first.GetDistance(curve, useCachedDistance);
         if (distance <= firstDistance) {
             if (!seamLerp) return first.value;
@@ -54,7 +55,8 @@ public:
             if (distance <= upperDistance) {
                 const SamplerPointType& lower = list[k - 1];
                 if (lower.interpolationMode == KeyframeInterpolationMode::Flat) return lower.value;
-                return Lerp(lower.value, list[k].value, (distance - lowerDistance) / (upperDistance - lowerDistance));
+                return Lerp(lower.value, list[k].value,
+                            (distance - lowerDistance) / (upperDistance - lowerDistance));
             }
             lowerDistance = upperDistance;
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
@@ -340,14 +341,14 @@ void PhysicsWorld::Raise(const Event& e) {
             if (!c || !Hears(*c)) continue;
             switch (e.kind) {
                 case Event::Kind::TriggerEnter:
-                    c->OnTriggerEnter(other);
+                    RunHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
                     break;
                 case Event::Kind::TriggerExit:
-                    c->OnTriggerExit(other);
+                    RunHook(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
                     break;
                 case Event::Kind::CollisionEnter: {
                     Collision collision{other, e.point, normal};
-                    c->OnCollisionEnter(collision);
+                    RunHook(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
                     break;
                 }
             }

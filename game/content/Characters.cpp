@@ -8,7 +8,6 @@
 
 using engine::GameObject;
 using engine::Matrix4x4;
-using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
@@ -36,8 +35,8 @@ const RigMeshes& Shared() {
     return meshes;
 }
 
-engine::BodyRenderer& BuildLook(engine::World& world, Transform& model, const char* name, Meshes::MeshPtr body,
-                                std::shared_ptr<engine::Material> bodyMaterial,
+engine::BodyRenderer& BuildLook(engine::World& world, Transform& model, const char* name,
+                                Meshes::MeshPtr body, std::shared_ptr<engine::Material> bodyMaterial,
                                 const std::shared_ptr<engine::Material>& limbs) {
     const RigMeshes& meshes = Shared();
     GameObject& look = Parts::Child(world, model, name);
@@ -46,7 +45,8 @@ engine::BodyRenderer& BuildLook(engine::World& world, Transform& model, const ch
     renderer.sharedMesh = std::move(body);
     renderer.SetMaterial(std::move(bodyMaterial));
     Transform& t = torso.transform();
-    GameObject& bowArm = Parts::Solid(world, t, CrowdRig::ARM_LEFT, meshes.arm, limbs, CrowdRig::SHOULDER_LEFT);
+    GameObject& bowArm =
+        Parts::Solid(world, t, CrowdRig::ARM_LEFT, meshes.arm, limbs, CrowdRig::SHOULDER_LEFT);
     Parts::Solid(world, bowArm.transform(), "Bow", meshes.bow, Palette::Get("Bow"));
     Parts::Solid(world, t, CrowdRig::ARM_RIGHT, meshes.arm, limbs, CrowdRig::SHOULDER_RIGHT);
     Parts::Solid(world, t, CrowdRig::LEG_LEFT, meshes.leg, limbs, CrowdRig::HIP_LEFT);
@@ -61,7 +61,8 @@ Character BuildCharacter(engine::World& world, Transform& parent, const Characte
     Character c;
     c.model = &Parts::Child(world, parent, "Model");
     Transform& model = c.model->transform();
-    c.stickmanBody = &BuildLook(world, model, "Stickman", meshes.stickmanBody, looks.stickmanBody, looks.limbs);
+    c.stickmanBody =
+        &BuildLook(world, model, "Stickman", meshes.stickmanBody, looks.stickmanBody, looks.limbs);
     c.jellyBody = &BuildLook(world, model, "Jelly", meshes.jellyBody, looks.jellyBody, looks.limbs);
     c.stickman = &c.stickmanBody->gameObject().transform().parent()->gameObject();
     c.jelly = &c.jellyBody->gameObject().transform().parent()->gameObject();

@@ -19,7 +19,7 @@ constexpr int STRIDES_PER_LOOP = 2;
 constexpr float RUN_BOB = 0.05f;
 constexpr float RUN_LEAN = 8;
 constexpr float BREATH = 0.015f;
-constexpr float AIM = -95;   // bow arm held forward, a little up
+constexpr float AIM = -95;    // bow arm held forward, a little up
 constexpr float DRAWN = -55;  // string arm pulled back
 constexpr float STOP_TIME = 0.4f;
 
@@ -28,13 +28,15 @@ struct Bones {
 };
 
 Bones AddBones(AnimationClip& clip) {
-    return {clip.AddTarget(CrowdRig::BODY), clip.AddTarget(CrowdRig::ARM_LEFT), clip.AddTarget(CrowdRig::ARM_RIGHT),
-            clip.AddTarget(CrowdRig::LEG_LEFT), clip.AddTarget(CrowdRig::LEG_RIGHT)};
+    return {clip.AddTarget(CrowdRig::BODY), clip.AddTarget(CrowdRig::ARM_LEFT),
+            clip.AddTarget(CrowdRig::ARM_RIGHT), clip.AddTarget(CrowdRig::LEG_LEFT),
+            clip.AddTarget(CrowdRig::LEG_RIGHT)};
 }
 
 // The arms of the shot: the string arm draws until the release, snaps forward and draws again.
 void PoseShot(const Bones& b, float time, PoseTargets& pose) {
-    float draw = time < RELEASE_TIME ? time / RELEASE_TIME : 1 - (time - RELEASE_TIME) / (SHOT_LOOP - RELEASE_TIME);
+    float draw =
+        time < RELEASE_TIME ? time / RELEASE_TIME : 1 - (time - RELEASE_TIME) / (SHOT_LOOP - RELEASE_TIME);
     pose.SetLocalEulerAngles(b.armLeft, {AIM, 0, 0});
     pose.SetLocalEulerAngles(b.armRight, {engine::Mathf::Lerp(AIM, DRAWN, draw), 0, 0});
 }
@@ -69,7 +71,8 @@ AnimationClip StopClip(const char* name) {
     clip.SetPose([b](float, PoseTargets& pose) {
         pose.SetLocalPosition(b.body, CrowdRig::BODY_REST);
         pose.SetLocalEulerAngles(b.body, {0, 0, 0});
-        for (int limb : {b.armLeft, b.armRight, b.legLeft, b.legRight}) pose.SetLocalEulerAngles(limb, {0, 0, 0});
+        for (int limb : {b.armLeft, b.armRight, b.legLeft, b.legRight})
+            pose.SetLocalEulerAngles(limb, {0, 0, 0});
     });
     return clip;
 }
@@ -82,10 +85,13 @@ std::shared_ptr<const engine::AnimatorController> Make() {
     controller->AddState(RUN, ShotClip(RUN, true));
     controller->AddState(STOP, StopClip(STOP));
     controller->AddState(STOP2, StopClip(STOP2));
-    controller->AddTransition(IDLE, RUN, state, AnimatorCondition::Equals, PlayerAnimationController::RUNNING);
-    controller->AddTransition(RUN, IDLE, state, AnimatorCondition::Equals, PlayerAnimationController::STANDING);
+    controller->AddTransition(IDLE, RUN, state, AnimatorCondition::Equals,
+                              PlayerAnimationController::RUNNING);
+    controller->AddTransition(RUN, IDLE, state, AnimatorCondition::Equals,
+                              PlayerAnimationController::STANDING);
     for (const char* from : {IDLE, RUN})
-        controller->AddTransition(from, STOP, state, AnimatorCondition::Equals, PlayerAnimationController::STOPPED);
+        controller->AddTransition(from, STOP, state, AnimatorCondition::Equals,
+                                  PlayerAnimationController::STOPPED);
     return controller;
 }
 

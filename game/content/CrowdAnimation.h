@@ -9,7 +9,7 @@
 // they rest. Both looks of a model carry them under the same names, so one animator poses either.
 namespace CrowdRig {
 inline constexpr const char* BODY = "Body";
-inline constexpr const char* ARM_LEFT = "ArmL";  // holds the bow
+inline constexpr const char* ARM_LEFT = "ArmL";   // holds the bow
 inline constexpr const char* ARM_RIGHT = "ArmR";  // draws the string
 inline constexpr const char* LEG_LEFT = "LegL";
 inline constexpr const char* LEG_RIGHT = "LegR";

@@ -202,8 +202,8 @@ GameObject& Arrow(World& world, Transform* parent) {
     constexpr float LENGTH = 0.6f;
     static const Meshes::MeshPtr shaft = Meshes::Merge(
         {{Meshes::Cylinder(0.02f, LENGTH, {}, 6), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
-         {Meshes::Capsule(0.04f, 0.12f, {}, 6), Matrix4x4::TRS({0, 0, LENGTH / 2}, Quaternion::Euler(90, 0, 0),
-                                                                 Vector3::one())}});
+         {Meshes::Capsule(0.04f, 0.12f, {}, 6),
+          Matrix4x4::TRS({0, 0, LENGTH / 2}, Quaternion::Euler(90, 0, 0), Vector3::one())}});
     static const Meshes::MeshPtr super = Meshes::Merge(
         {{Meshes::Cylinder(0.035f, LENGTH, {}, 6), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
          {Meshes::Sphere(0.08f, {0, 0, LENGTH / 2}, 8), Matrix4x4::Identity()}});
@@ -216,8 +216,10 @@ GameObject& Arrow(World& world, Transform* parent) {
     collider.SetHeight(LENGTH);
     collider.SetDirection(2);
     AddBody(root, true);
-    arrow.normalArrowModel = &Parts::Solid(world, root.transform(), "Normal", shaft, Palette::Get("ArrowShaft"));
-    arrow.superArrowModel = &Parts::Solid(world, root.transform(), "Super", super, Palette::Get("SuperArrow"));
+    arrow.normalArrowModel =
+        &Parts::Solid(world, root.transform(), "Normal", shaft, Palette::Get("ArrowShaft"));
+    arrow.superArrowModel =
+        &Parts::Solid(world, root.transform(), "Super", super, Palette::Get("SuperArrow"));
     arrow.superArrowModel->SetActive(false);
     Parts::SetLayerTree(root, Layers::Arrow);
     return root;

@@ -60,8 +60,8 @@ Trap& TrapRoot(GameObject& root) {
     auto& trap = root.AddComponent<Trap>();
     trap.moveAlongCurveController = &root.AddComponent<MoveAlongCurveController>();
     float depth = ZONE_BEHIND + ZONE_AHEAD;
-    trap.trapActivator = &AddBox(root, {ZONE_WIDTH, ZONE_HEIGHT, depth},
-                                 {0, ZONE_HEIGHT / 2, ZONE_AHEAD - depth / 2}, true);
+    trap.trapActivator =
+        &AddBox(root, {ZONE_WIDTH, ZONE_HEIGHT, depth}, {0, ZONE_HEIGHT / 2, ZONE_AHEAD - depth / 2}, true);
     return trap;
 }
 
@@ -74,7 +74,8 @@ Builder Bonus(BonusType type) {
         auto& bonus = root.AddComponent<BonusController>();
         bonus.bonusType = type;
         bonus.moveAlongCurveController = &root.AddComponent<MoveAlongCurveController>();
-        bonus.ColliderComponent = &AddBox(root, {width, GATE_HEIGHT, GATE_DEPTH}, {0, GATE_HEIGHT / 2, 0}, true);
+        bonus.ColliderComponent =
+            &AddBox(root, {width, GATE_HEIGHT, GATE_DEPTH}, {0, GATE_HEIGHT / 2, 0}, true);
 
         GameObject& gate = Parts::Child(world, root.transform(), "Gate");
         for (float side : {-1.0f, 1.0f})
@@ -82,9 +83,9 @@ Builder Bonus(BonusType type) {
                          Palette::Get("GatePost"), {side * width / 2, GATE_HEIGHT / 2, 0});
         Parts::Solid(world, gate.transform(), "Beam", Meshes::Box({width + POST, POST, POST}),
                      Palette::Get("GatePost"), {0, GATE_HEIGHT, 0});
-        GameObject& body = Parts::Solid(world, gate.transform(), "Body",
-                                        Meshes::Box({width, GATE_HEIGHT - POST, 0.08f}), Palette::Get("GateAdd"),
-                                        {0, (GATE_HEIGHT - POST) / 2, 0});
+        GameObject& body =
+            Parts::Solid(world, gate.transform(), "Body", Meshes::Box({width, GATE_HEIGHT - POST, 0.08f}),
+                         Palette::Get("GateAdd"), {0, (GATE_HEIGHT - POST) / 2, 0});
         GameObject& icon = Parts::Solid(world, gate.transform(), "Icon", Meshes::Box({0.9f, 0.9f, 0.05f}),
                                         Palette::Get("IconHand"), {0, GATE_HEIGHT + 0.7f, 0});
         GameObject& panel = Parts::Child(world, root.transform(), "Panel");
@@ -118,13 +119,14 @@ GameObject& Guillotine(World& world, Transform* parent) {
     GameObject& root = world.CreateGameObject("Guillotine", parent);
     auto& trap = TrapRoot<GuillotineController>(root);
     GameObject& frame = Parts::Child(world, root.transform(), "Frame");
-    for (float side : {-1.0f, 1.0f}) Stand(world, frame.transform(), {side * (BLADE_WIDTH / 2 + 0.3f), 0, 0}, TOP, 0.3f);
+    for (float side : {-1.0f, 1.0f})
+        Stand(world, frame.transform(), {side * (BLADE_WIDTH / 2 + 0.3f), 0, 0}, TOP, 0.3f);
     Parts::Solid(world, frame.transform(), "Beam", Meshes::Box({BLADE_WIDTH + 0.9f, 0.3f, 0.3f}),
                  Palette::Get("StandRed"), {0, TOP + 0.15f, 0});
     // The blade rests high and drops to the road.
-    GameObject& blade = Parts::Solid(world, root.transform(), "Blade",
-                                     Meshes::Box({BLADE_WIDTH, BLADE_HEIGHT, 0.12f}), Palette::Get("Metal"),
-                                     {0, TOP - BLADE_HEIGHT / 2, 0});
+    GameObject& blade =
+        Parts::Solid(world, root.transform(), "Blade", Meshes::Box({BLADE_WIDTH, BLADE_HEIGHT, 0.12f}),
+                     Palette::Get("Metal"), {0, TOP - BLADE_HEIGHT / 2, 0});
     AddBox(blade, {BLADE_WIDTH, BLADE_HEIGHT, 0.3f}, {}, false);
     GameObject& down = Parts::Child(world, root.transform(), "BladeDown", {0, BLADE_HEIGHT / 2, 0});
 
@@ -138,9 +140,9 @@ GameObject& Guillotine(World& world, Transform* parent) {
 GameObject& Saw(World& world, Transform* parent) {
     constexpr float RADIUS = 0.9f;
     constexpr float TRAVEL = 2.8f;  // either side of the centre line
-    static const Meshes::MeshPtr disc =
-        Meshes::Merge({{Meshes::Cylinder(RADIUS, 0.08f, {}, 12), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
-                       {Meshes::Box({0.25f, 0.25f, 0.2f}), Matrix4x4::Identity()}});
+    static const Meshes::MeshPtr disc = Meshes::Merge(
+        {{Meshes::Cylinder(RADIUS, 0.08f, {}, 12), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
+         {Meshes::Box({0.25f, 0.25f, 0.2f}), Matrix4x4::Identity()}});
     GameObject& root = world.CreateGameObject("Saw", parent);
     auto& trap = TrapRoot<SawController>(root);
     GameObject& frame = Parts::Child(world, root.transform(), "Frame");
@@ -150,7 +152,8 @@ GameObject& Saw(World& world, Transform* parent) {
                      Palette::Get(i % 2 == 0 ? "StandRed" : "StandWhite"), {x, 0.1f, 0});
     }
     // The saw stands upright across the track and travels from one side of the road to the other.
-    GameObject& saw = Parts::Solid(world, root.transform(), "Blade", disc, Palette::Get("Metal"), {-TRAVEL, RADIUS, 0});
+    GameObject& saw =
+        Parts::Solid(world, root.transform(), "Blade", disc, Palette::Get("Metal"), {-TRAVEL, RADIUS, 0});
     AddBox(saw, {1.5f * RADIUS, 1.5f * RADIUS, 0.2f}, {}, false);
     GameObject& end = Parts::Child(world, root.transform(), "SawEnd", {TRAVEL, RADIUS, 0});
 
@@ -174,7 +177,8 @@ GameObject& Spikes(World& world, Transform* parent) {
             std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> points;
             for (float x = -width(set) / 2 + SPACING / 2; x < width(set) / 2; x += SPACING)
                 for (float z = -DEPTH / 2 + SPACING / 2; z < DEPTH / 2; z += SPACING)
-                    points.emplace_back(Meshes::Capsule(0.07f, HEIGHT, {x, HEIGHT / 2, z}, 6), Matrix4x4::Identity());
+                    points.emplace_back(Meshes::Capsule(0.07f, HEIGHT, {x, HEIGHT / 2, z}, 6),
+                                        Matrix4x4::Identity());
             made.push_back(Meshes::Merge(points));
         }
         return made;

@@ -7,7 +7,8 @@
 void ConfigurePhysicsLayers(engine::PhysicsWorld& physics) {
     using namespace Layers;
     constexpr std::pair<int, int> MEET[] = {
-        {Arrow, Enemy}, {Arrow, ArrowStop}, {Arrow, Default}, {Enemy, LosingZone}, {Crowd, Gate}, {Crowd, Trap},
+        {Arrow, Enemy},      {Arrow, ArrowStop}, {Arrow, Default},
+        {Enemy, LosingZone}, {Crowd, Gate},      {Crowd, Trap},
     };
     auto meets = [&](int a, int b) {
         for (auto [x, y] : MEET)
@@ -15,5 +16,6 @@ void ConfigurePhysicsLayers(engine::PhysicsWorld& physics) {
         return false;
     };
     for (int a = 0; a < engine::PhysicsWorld::LayerCount; ++a)
-        for (int b = a; b < engine::PhysicsWorld::LayerCount; ++b) physics.IgnoreLayerCollision(a, b, !meets(a, b));
+        for (int b = a; b < engine::PhysicsWorld::LayerCount; ++b)
+            physics.IgnoreLayerCollision(a, b, !meets(a, b));
 }

@@ -61,7 +61,8 @@ MeshPtr Revolve(const std::vector<std::pair<float, float>>& rings, const Vector3
     std::vector<std::vector<uint32_t>> indices;
     for (auto [radius, y] : rings) {
         std::vector<uint32_t> ring;
-        for (int s = 0; s < sides; ++s) ring.push_back(solid.Add(center + Around(radius, 360.0f * s / sides, y)));
+        for (int s = 0; s < sides; ++s)
+            ring.push_back(solid.Add(center + Around(radius, 360.0f * s / sides, y)));
         indices.push_back(std::move(ring));
     }
     for (size_t r = 0; r + 1 < indices.size(); ++r)

@@ -16,11 +16,14 @@ constexpr int ENEMY_LOOKS = 5;
 constexpr float MATTE = 0.3f;
 constexpr float GLOSSY = 0.9f;  // the jelly look
 
-std::shared_ptr<Material> Make(const std::string& name, Color color, float glossiness, bool transparent = false) {
+std::shared_ptr<Material> Make(const std::string& name, Color color, float glossiness,
+                               bool transparent = false) {
     return std::make_shared<Material>(Material{name, color, glossiness, transparent});
 }
 
-std::string EnemyName(int hp, bool jelly) { return (jelly ? "EnemyJellyHP" : "EnemyHP") + std::to_string(hp); }
+std::string EnemyName(int hp, bool jelly) {
+    return (jelly ? "EnemyJellyHP" : "EnemyHP") + std::to_string(hp);
+}
 
 std::map<std::string, std::shared_ptr<Material>> MakeAll() {
     std::map<std::string, std::shared_ptr<Material>> all;
@@ -80,6 +83,8 @@ std::shared_ptr<Material> Get(const std::string& name) {
     return it->second;
 }
 
-std::shared_ptr<Material> EnemyBody(int hp, bool jelly) { return Get(EnemyName(hp, jelly)); }
+std::shared_ptr<Material> EnemyBody(int hp, bool jelly) {
+    return Get(EnemyName(hp, jelly));
+}
 
 }  // namespace Palette

@@ -3,6 +3,9 @@
 #include "curve/geometry/Curve3D.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/archery/ArrowPoolController.h"
 #include "game/archery/ArrowShootPool.h"
 #include "game/content/Layers.h"
@@ -25,9 +28,14 @@ namespace {
 constexpr int MAX_MINIONS = 40;
 constexpr float ENEMY_SPEED = 4;
 
+// The road: the curve builds its mesh on the generator thread and hands it to the filter (shown with the
+// layers' materials) and to the collider (the ground that arrows hit).
 GameObject& Track(World& world, Transform* parent) {
     GameObject& track = world.CreateGameObject("Track", parent);
-    track.AddComponent<Marrowby::Quillon::Curve3D>();
+    auto& curve = track.AddComponent<Marrowby::Quillon::Curve3D>();
+    curve._filter = &track.AddComponent<engine::MeshFilter>();
+    curve._renderer = &track.AddComponent<engine::MeshRenderer>();
+    curve.collider = &track.AddComponent<engine::MeshCollider>();
     return track;
 }
 
@@ -42,7 +50,8 @@ GameObject& FinishPoint(World& world, Transform* parent) {
 template <int Layer>
 GameObject& Zone(World& world, Transform* parent) {
     constexpr Vector3 SIZE{14, 6, 1};
-    GameObject& zone = world.CreateGameObject(Layer == Layers::LosingZone ? "LosingZone" : "ArrowStop", parent);
+    GameObject& zone =
+        world.CreateGameObject(Layer == Layers::LosingZone ? "LosingZone" : "ArrowStop", parent);
     zone.AddComponent<MoveAlongCurveController>();
     auto& box = zone.AddComponent<engine::BoxCollider>();
     box.SetSize(SIZE);

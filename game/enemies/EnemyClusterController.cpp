@@ -43,7 +43,10 @@ void EnemyClusterController::OnUpdate() {
 }
 
 void EnemyClusterController::ScanRear() {
-    if (!curve) curve = world().FindFirstActive<Marrowby::Quillon::Curve3D>();
+    if (!curve) {
+        curve = world().FindFirstActive<Marrowby::Quillon::Curve3D>();
+        if (curve) curve->RequestMeshUpdate();
+    }
     // Without a track there is no end to stand at: the rear is out of reach.
     float rear = curve ? curve->CurveLength() : std::numeric_limits<float>::infinity();
     for (auto& enemy : enemies)

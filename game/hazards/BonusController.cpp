@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/flow/GameManager.h"
@@ -16,19 +17,24 @@ namespace {
 constexpr Vector3 ADD_SPAWN{-1000, -1000, -1000};
 constexpr Vector3 MULTIPLY_SPAWN{-2000, -2000, -2000};
 
-bool IsGate(BonusType type) { return type != BonusType::SpeedUp && type != BonusType::SpeedDown; }
+bool IsGate(BonusType type) {
+    return type != BonusType::SpeedUp && type != BonusType::SpeedDown;
+}
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void SetMaterial(const engine::Ref<engine::MeshRenderer>& renderer, const std::shared_ptr<engine::Material>& m) {
+void SetMaterial(const engine::Ref<engine::MeshRenderer>& renderer,
+                 const std::shared_ptr<engine::Material>& m) {
     if (renderer) renderer->SetMaterial(m);
 }
 
 }  // namespace
 
-void BonusController::OnCreate() { ApplyLook(); }
+void BonusController::OnCreate() {
+    ApplyLook();
+}
 
 void BonusController::OnStart() {
     if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
@@ -41,6 +47,14 @@ void BonusController::OnEdit() {
 
 void BonusController::StoredFields(engine::FieldVisitor& v) {
     v.Field("bonusType", bonusType);
+    int type = static_cast<int>(bonusType);
+    if (v.IsReading() &&
+        (type < static_cast<int>(BonusType::AddArchers) || type > static_cast<int>(BonusType::SpeedDown))) {
+        std::string what = std::to_string(type) + " is not a bonus type (0 to 6)";
+        // A level file names the object and the field.
+        if (auto* file = dynamic_cast<engine::JsonFieldReader*>(&v)) file->Fail("bonusType", what);
+        throw engine::FieldError("BonusController.bonusType: " + what);
+    }
     v.Field("BonusValue", BonusValue);
     v.Field("distanceAlongCurve", distanceAlongCurve);
     v.Field("xOffset", xOffset);
@@ -54,7 +68,8 @@ void BonusController::ExecuteBonus(PlayerNavigationController* _playerNavigation
     UIController* ui = UIController::Instance.Get();
     switch (bonusType) {
         case BonusType::AddArchers:
-            if (_playerNavigationController && formation) formation->AddMinion(BonusValue, false, ADD_SPAWN, 0);
+            if (_playerNavigationController && formation)
+                formation->AddMinion(BonusValue, false, ADD_SPAWN, 0);
             break;
         case BonusType::MultiplyArchers:
             if (_playerNavigationController && formation) {
@@ -64,7 +79,9 @@ void BonusController::ExecuteBonus(PlayerNavigationController* _playerNavigation
             break;
         case BonusType::ArrowUpgrade:
         case BonusType::ArrowPowerUp:
-            if (game) bonusType == BonusType::ArrowUpgrade ? game->SetSuperArrows(true) : game->SetPowerArrows(true);
+            if (game)
+                bonusType == BonusType::ArrowUpgrade ? game->SetSuperArrows(true)
+                                                     : game->SetPowerArrows(true);
             if (ui) {
                 ui->SetTimerPanelSprite(bonusType);
                 ui->ShowTimerPanel(bonusTimer);
@@ -74,10 +91,12 @@ void BonusController::ExecuteBonus(PlayerNavigationController* _playerNavigation
             if (game) game->SetGreenArrows(true);
             break;
         case BonusType::SpeedUp:
-            if (_playerNavigationController) _playerNavigationController->SetSpeedVariation(SpeedBonus::Increase);
+            if (_playerNavigationController)
+                _playerNavigationController->SetSpeedVariation(SpeedBonus::Increase);
             break;
         case BonusType::SpeedDown:
-            if (_playerNavigationController) _playerNavigationController->SetSpeedVariation(SpeedBonus::Decrease);
+            if (_playerNavigationController)
+                _playerNavigationController->SetSpeedVariation(SpeedBonus::Decrease);
             break;
     }
 }
@@ -108,7 +127,8 @@ void BonusController::ApplyLook() {
     switch (bonusType) {
         case BonusType::AddArchers:
         case BonusType::MultiplyArchers:
-            SetMaterial(meshRenderer, bonusType == BonusType::AddArchers ? AddArchersMaterial : MultiplyArchersMaterial);
+            SetMaterial(meshRenderer,
+                        bonusType == BonusType::AddArchers ? AddArchersMaterial : MultiplyArchersMaterial);
             SetMaterial(IconPlane, IconMaterialHand);
             textCanvasShown = true;
             BonusText = (bonusType == BonusType::AddArchers ? "+" : "x") + std::to_string(BonusValue);

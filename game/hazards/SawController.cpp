@@ -2,13 +2,21 @@
 
 #include "engine/math/Quaternion.h"
 
-void SawController::Activate() { GoForward(); }
+void SawController::Activate() {
+    GoForward();
+}
 
-void SawController::Deactivate() { StopSwing(tweenMovement); }
+void SawController::Deactivate() {
+    StopSwing(tweenMovement);
+}
 
-void SawController::GoForward() { SwingForward(tweenMovement); }
+void SawController::GoForward() {
+    SwingForward(tweenMovement);
+}
 
-void SawController::GoBack() { SwingBack(tweenMovement); }
+void SawController::GoBack() {
+    SwingBack(tweenMovement);
+}
 
 void SawController::OnUpdate() {
     if (!MovablePart) return;

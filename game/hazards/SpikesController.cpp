@@ -1,10 +1,16 @@
 #include "game/hazards/SpikesController.h"
 
-void SpikesController::OnStart() { ShowAmount(); }
+void SpikesController::OnStart() {
+    ShowAmount();
+}
 
-void SpikesController::OnEdit() { ShowAmount(); }
+void SpikesController::OnEdit() {
+    ShowAmount();
+}
 
-void SpikesController::StoredFields(engine::FieldVisitor& v) { v.Field("amount", amount); }
+void SpikesController::StoredFields(engine::FieldVisitor& v) {
+    v.Field("amount", amount);
+}
 
 void SpikesController::ShowAmount() {
     if (amount < 1 || amount > 3) return;

@@ -14,9 +14,9 @@
 class TrapController : public engine::Component {
 public:
     engine::Ref<engine::Transform> destinationMovement;  // far end, read at the start of each forward move
-    float animationTime = 1;                              // seconds for one move, forward or back
-    float waitTimeOne = 0.5f;                             // wait at the far end
-    float waitTimeTwo = 1;                                // wait at the start position
+    float animationTime = 1;                             // seconds for one move, forward or back
+    float waitTimeOne = 0.5f;                            // wait at the far end
+    float waitTimeTwo = 1;                               // wait at the start position
     float distanceAlongCurve = 0;
     float xOffset = 0;
     bool autoActivate = false;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/crowd/ArchersFormationController.h"
+#include "game/enemies/EnemyClusterController.h"
+#include "game/enemies/EnemyController.h"
 #include "game/hazards/BonusController.h"
+#include "game/hazards/SawController.h"
 #include "game/hazards/SpikesController.h"
 #include "game/hazards/TrapController.h"
 #include "game/player/MoveAlongCurveController.h"
@@ -18,7 +22,13 @@ namespace {
 constexpr float GATE_LOOKAHEAD = 40;  // track units ahead in which gates are chosen
 constexpr float TRAP_AHEAD = 22;      // ... and traps avoided
 constexpr float TRAP_BEHIND = 12;     // the followers run this far behind the leader
-constexpr float TRAP_CLEARANCE = 3.6f;
+constexpr float CROWD_HALF_WIDTH = 2.5f;  // the wedge's lateral reach around the steering value
+constexpr float SAW_REACH = 3.6f;         // a saw sweeps this far either side of its place
+constexpr float BLADE_REACH = 1.9f;       // half a guillotine blade, with room
+constexpr float SPIKE_MARGIN = 0.3f;      // beyond a spike set's half-width (1, 2 or 3)
+constexpr float LEADER_MARGIN = 0.8f;     // the leader's own clearance from a danger band
+constexpr float THIN_REMNANT = 1.5f;      // enemy rows left, front to rear, that count as a thin remnant
+constexpr float REMNANT_GAP = 5;          // how far ahead such a remnant is best shot at
 constexpr float MAX_STEER = 0.25f;    // per frame, so the crowd glides rather than jumps
 
 // What taking a gate is worth to the crowd; negative means keep away.
@@ -33,10 +43,6 @@ float Worth(const BonusController& bonus, int followers) {
         case BonusType::SpeedDown: return -20;
     }
     return 0;
-}
-
-const MoveAlongCurveController* Placement(const engine::Component& c) {
-    return c.gameObject().GetComponent<MoveAlongCurveController>();
 }
 
 }  // namespace
@@ -74,26 +80,74 @@ float Autopilot::TargetOffset() {
         }
     }
     if (!target && mustAvoid) target = avoid >= 0 ? -limit * 0.7f : limit * 0.7f;
-    float goal = target.value_or(leader->lastX);
+    // With no gate to take, line up behind the enemies that are left.
+    float goal = target.value_or(EnemyCentre());
 
-    // Traps near the crowd win over gates: step aside far enough for the whole wedge.
-    auto dodge = [&](const engine::Component& trap) {
-        const MoveAlongCurveController* place = Placement(trap);
-        if (!place) return;
-        float ahead = place->distanceAlongCurve - d;
+    // Traps near the crowd win over gates: the whole wedge must keep out of every danger band.
+    std::vector<std::pair<float, float>> dangers;
+    auto note = [&](float distance, float x, float halfWidth) {
+        float ahead = distance - d;
         if (ahead < -TRAP_BEHIND || ahead > TRAP_AHEAD) return;
-        float x = place->xOffset;
-        if (std::abs(goal - x) >= TRAP_CLEARANCE) return;
-        float left = x - TRAP_CLEARANCE, right = x + TRAP_CLEARANCE;
-        bool leftFits = left >= -limit, rightFits = right <= limit;
-        if (leftFits && (!rightFits || std::abs(goal - left) <= std::abs(goal - right)))
-            goal = left;
-        else
-            goal = rightFits ? right : (x >= 0 ? -limit : limit);
+        dangers.emplace_back(x - halfWidth, x + halfWidth);
     };
-    for (TrapController* trap : world_.FindAll<TrapController>()) dodge(*trap);
-    for (SpikesController* spikes : world_.FindAll<SpikesController>()) dodge(*spikes);
+    for (TrapController* trap : world_.FindAll<TrapController>())
+        note(trap->distanceAlongCurve, trap->xOffset, dynamic_cast<SawController*>(trap) ? SAW_REACH : BLADE_REACH);
+    for (SpikesController* spikes : world_.FindAll<SpikesController>())
+        if (auto* place = spikes->gameObject().GetComponent<MoveAlongCurveController>())
+            note(place->distanceAlongCurve, place->xOffset,
+                 static_cast<float>(std::clamp(spikes->amount, 1, 3)) + SPIKE_MARGIN);
+    // The cost of a lane: the leader itself must stay clear, also on its way there; then as little of the
+    // wedge in danger as can be; then as little steering as can be.
+    float now = leader->lastX;
+    auto cost = [&](float x) {
+        float low = std::max(x - CROWD_HALF_WIDTH, -limit), high = std::min(x + CROWD_HALF_WIDTH, limit);
+        float from = std::min(x, now) - LEADER_MARGIN, to = std::max(x, now) + LEADER_MARGIN;
+        float total = 0;
+        for (auto [left, right] : dangers) {
+            if (x + LEADER_MARGIN > left && x - LEADER_MARGIN < right) total += 1e6f;
+            if (to > left && from < right) total += 1e3f;
+            total += std::max(0.0f, std::min(high, right) - std::max(low, left));
+        }
+        return total;
+    };
+    if (cost(goal) > 0) {
+        float best = goal, bestCost = cost(goal);
+        for (float x = -limit; x <= limit + 1e-3f; x += 0.25f) {
+            float c = cost(x);
+            if (c < bestCost || (c == bestCost && std::abs(x - now) < std::abs(best - now))) {
+                best = x;
+                bestCost = c;
+            }
+        }
+        goal = best;
+    }
     return std::clamp(goal, -limit, limit);
+}
+
+float Autopilot::EnemyCentre() const {
+    // Behind the rearmost enemy: the volleys come down on it and on its neighbours.
+    const EnemyController* rearmost = nullptr;
+    if (auto* cluster = EnemyClusterController::Instance.Get())
+        for (auto& enemy : cluster->enemies)
+            if (enemy && enemy->HP > 0 && (!rearmost || enemy->distanceAlongCurve < rearmost->distanceAlongCurve))
+                rearmost = enemy.Get();
+    return rearmost ? rearmost->xOffset : 0.0f;
+}
+
+bool Autopilot::Hold() const {
+    auto* leader = PlayerNavigationController::Instance.Get();
+    auto* cluster = EnemyClusterController::Instance.Get();
+    if (!leader || !cluster) return true;
+    float rear = 0, front = 0;
+    bool any = false;
+    for (auto& enemy : cluster->enemies)
+        if (enemy && enemy->HP > 0) {
+            rear = any ? std::min(rear, enemy->distanceAlongCurve) : enemy->distanceAlongCurve;
+            front = any ? std::max(front, enemy->distanceAlongCurve) : enemy->distanceAlongCurve;
+            any = true;
+        }
+    if (!any || front - rear > THIN_REMNANT) return true;
+    return rear - leader->GetDistanceAlongCurve() >= REMNANT_GAP;
 }
 
 float Autopilot::Steer() {

@@ -13,9 +13,13 @@ public:
 
     // The joystick's horizontal value for this frame, in -1..1.
     float Steer();
+    // Whether to hold the screen this frame. The bot lets a thin remnant of the enemy crowd run ahead a
+    // little, into the stretch where the volleys come down.
+    bool Hold() const;
 
 private:
     float TargetOffset();
+    float EnemyCentre() const;
 
     engine::World& world_;
 };

@@ -369,8 +369,7 @@ TEST(BezierCurveErrors, DegeneratePaths) {
 }
 
 TEST(BezierCurveDefaultPath, InitializeMakesOneLockedSegment) {
-    Curve3D curve;
-    curve.Clear();
+    Curve3D curve;  // a new component holds the default path, its groups the first identifiers
     const BezierCurve& path = *curve.positionCurve;
     ASSERT_EQ(path.PointGroups.size(), 2u);
     EXPECT_EQ(path.NumSegments(), 1);

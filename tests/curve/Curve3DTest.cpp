@@ -76,8 +76,10 @@ TEST(Curve3DStoredData, ReadsTheStoredPathAndWritesItBack) {
     ASSERT_EQ(path.segments.size(), 1u);
     EXPECT_EQ(path.segments[0].samples.size(), 10u);
 
+    // Every stored key comes back as it was; the fields the data left out are written with their defaults.
     Json written = engine::JsonFieldWriter::Write([&](engine::FieldVisitor& v) { curve.StoredFields(v); });
-    EXPECT_EQ(written, stored) << written.dump(2);
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        EXPECT_EQ(written[it.key()], it.value()) << it.key();
 }
 
 TEST(Curve3DStoredData, PathModesFollowTheComponent) {
@@ -112,8 +114,9 @@ TEST(Curve3DStoredData, UnknownFieldsNameTheirPlace) {
 
 TEST(Curve3DComponent, ClearMakesTheDefaultPath) {
     Curve3D curve;
-    EXPECT_TRUE(curve.positionCurve->PointGroups.empty());
+    BuildPath(curve, Polyline({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, false));
     curve.Clear();
+    ASSERT_EQ(curve.positionCurve->PointGroups.size(), 2u);
     EXPECT_EQ(curve.positionCurve->owner, &curve);
     EXPECT_FLOAT_EQ(curve.CurveLength(), curve.positionCurve->segments[0].length);
     EXPECT_GT(curve.CurveLength(), std::sqrt(2.0f));
@@ -151,7 +154,7 @@ TEST_F(Curve3DInWorld, QueriesAreInWorldSpaceWithLocalDistances) {
         EXPECT_VEC_NEAR(curve.GetPositionAtDistanceAlongCurve(d), world_.position, kTight);
         EXPECT_VEC_NEAR(curve.GetTangentAtDistanceAlongCurve(d), world_.tangent, kTight);
         EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, false), world_.reference, kTight);
-        // No rotation profile yet: applying it changes nothing.
+        // The default rotation profile is 0: applying it changes nothing.
         EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, true), world_.reference, kTight);
     }
 }
@@ -188,9 +191,10 @@ TEST_F(Curve3DInWorld, CreationRecalculatesTheStoredPath) {
     ASSERT_EQ(curve->positionCurve->segments.size(), 1u);
     EXPECT_VEC_NEAR(curve->GetPositionAtDistanceAlongCurve(curve->CurveLength()), Vector3(3, 0, 3), kTight);
 
-    // A component made without stored data has nothing to recalculate yet, and that is no error.
-    auto& empty = world.CreateGameObject("Empty").AddComponent<Curve3D>();
-    EXPECT_TRUE(empty.positionCurve->segments.empty());
+    // A component made without stored data holds the default curve.
+    auto& fresh = world.CreateGameObject("Fresh").AddComponent<Curve3D>();
+    ASSERT_EQ(fresh.positionCurve->segments.size(), 1u);
+    EXPECT_VEC_NEAR(fresh.GetPositionAtDistanceAlongCurve(fresh.CurveLength()), Vector3(1, 1, 0), kTight);
 }
 
 }  // namespace

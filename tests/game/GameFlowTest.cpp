@@ -186,7 +186,7 @@ TEST(GameFlow, OnlyJellySkinOneTurnsTheJellyLookOn) {
 }
 
 TEST(GameFlow, GameTimeIgnoresTheMenuAndTruncates) {
-    GameHarness game;
+    GameHarness game({{"tutorial", 1}});  // no tutorial freezing the time
     game.Boot();
     game.StepSeconds(5);  // frozen in the menu
     EXPECT_EQ(GameManager::Instance->GetTime(), 0);

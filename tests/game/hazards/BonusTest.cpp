@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/content/LevelAuthoring.h"
@@ -23,13 +24,17 @@ namespace {
 constexpr Vector3 FAR_AWAY{-1000, -1000, -1000};
 
 Json Leader(float distance) {
-    return Entry("Leader", {{"PlayerNavigationController", {{"distanceAlongCurve", distance}, {"playerSpeed", 8}}}});
+    return Entry("Leader",
+                 {{"PlayerNavigationController", {{"distanceAlongCurve", distance}, {"playerSpeed", 8}}}});
 }
 
-Json Formation(int maxMinions) { return Entry("Formation", {{"ArchersFormationController", {{"maxMinions", maxMinions}}}}); }
+Json Formation(int maxMinions) {
+    return Entry("Formation", {{"ArchersFormationController", {{"maxMinions", maxMinions}}}});
+}
 
 Json Gate(const char* kind, int value, float distance, float timer = 5) {
-    return Entry(kind, {{"BonusController", {{"BonusValue", value}, {"distanceAlongCurve", distance}, {"bonusTimer", timer}}}});
+    return Entry(kind, {{"BonusController",
+                         {{"BonusValue", value}, {"distanceAlongCurve", distance}, {"bonusTimer", timer}}}});
 }
 
 // A crowd of `followers` behind a leader at 10, and the given bonuses further on.
@@ -54,9 +59,12 @@ struct ArrowModes {
     std::vector<std::string> raised;
     int super, power, green;
     ArrowModes() {
-        super = GameManager::OnSetSuperArrows.Subscribe([this](bool on) { raised.push_back(Name("super", on)); });
-        power = GameManager::OnSetPowerArrows.Subscribe([this](bool on) { raised.push_back(Name("power", on)); });
-        green = GameManager::OnSetGreenArrows.Subscribe([this](bool on) { raised.push_back(Name("green", on)); });
+        super =
+            GameManager::OnSetSuperArrows.Subscribe([this](bool on) { raised.push_back(Name("super", on)); });
+        power =
+            GameManager::OnSetPowerArrows.Subscribe([this](bool on) { raised.push_back(Name("power", on)); });
+        green =
+            GameManager::OnSetGreenArrows.Subscribe([this](bool on) { raised.push_back(Name("green", on)); });
     }
     ~ArrowModes() {
         GameManager::OnSetSuperArrows.Unsubscribe(super);
@@ -81,7 +89,8 @@ TEST(Bonus, AddAndMultiplyGatesGrowTheCrowdWithinItsLimit) {
         {"AddGate", 2, 0, 40, 2},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(std::string(c.gate) + " " + std::to_string(c.value) + " with " + std::to_string(c.followers));
+        SCOPED_TRACE(std::string(c.gate) + " " + std::to_string(c.value) + " with " +
+                     std::to_string(c.followers));
         BonusLevel level(Json::array({Gate(c.gate, c.value, 30)}), c.followers, c.maxMinions);
         if (c.followers > 0) level.formation().Minions[0]->xOffset = 99;  // out of its slot
         BonusController& bonus = *level.Bonuses().at(0);
@@ -134,7 +143,8 @@ TEST(Bonus, ArrowGatesSwitchTheirModeAndRestartTheCountdown) {
 }
 
 TEST(Bonus, SpeedPanelsAccumulate) {
-    BonusLevel level(Json::array({Gate("SpeedUpPanel", 0, 30), Gate("SpeedUpPanel", 0, 40), Gate("SpeedDownPanel", 0, 50)}));
+    BonusLevel level(Json::array(
+        {Gate("SpeedUpPanel", 0, 30), Gate("SpeedUpPanel", 0, 40), Gate("SpeedDownPanel", 0, 50)}));
     PlayerNavigationController& leader = level.leader();
     auto bonuses = level.Bonuses();
     bonuses[0]->ExecuteBonus(&leader);
@@ -155,7 +165,8 @@ TEST(Bonus, LookFollowsTheTypeAndTheValue) {
     } cases[] = {
         {"AddGate", 5.16f, true, true, true, "+7", "GateAdd", "IconHand"},
         {"MultiplyGate", 5.16f, true, true, true, "x7", "GateMultiply", "IconHand"},
-        {"ArrowUpgradeGate", 5.16f, true, false, false, "", "GateArrowUpgrade", "IconArrow"},  // icon left hidden
+        {"ArrowUpgradeGate", 5.16f, true, false, false, "", "GateArrowUpgrade",
+         "IconArrow"},  // icon left hidden
         {"ArrowPowerUpGate", 5.16f, true, true, false, "", "GateArrowUpgrade", "IconArrow"},
         {"ShootForAlliesGate", 5.16f, true, true, false, "", "GateShootForAllies", "IconGreen"},
         {"SpeedUpPanel", 2.35f, false, false, false, "", "PanelSpeed", nullptr},
@@ -201,4 +212,14 @@ TEST(Bonus, DerivingTheLookInPlaySwitchesTheArrowModeOn) {
     EXPECT_TRUE(modes.raised.empty()) << "nor does building the level for play";
     for (BonusController* bonus : level.Bonuses()) bonus->UpdateText();
     EXPECT_EQ(modes.raised, (std::vector<std::string>{"super on", "power on", "green on"}));
+}
+
+TEST(Bonus, AnUnknownTypeInALevelIsRejectedByName) {
+    GameHarness game;
+    game.WriteLevel(
+        1, StraightLevel(100, Json::array({Entry("AddGate", {{"BonusController", {{"bonusType", 9}}}})})));
+    engine::LogCapture log;
+    game.LoadGameScene();
+    EXPECT_TRUE(
+        log.Contains("Level1.json: objects[1] (AddGate): BonusController.bonusType: 9 is not a bonus type"));
 }

@@ -8,7 +8,8 @@
 // tutorial already seen (so nothing freezes the world), and play begun.
 class HazardLevel : public GameHarness {
 public:
-    explicit HazardLevel(nlohmann::ordered_json objects = nlohmann::ordered_json::array(), float length = 200);
+    explicit HazardLevel(nlohmann::ordered_json objects = nlohmann::ordered_json::array(),
+                         float length = 200);
 
     // Holds the screen for that many frames.
     void Hold(int frames);
@@ -18,4 +19,5 @@ public:
 };
 
 // A level entry: a template with the stored fields of its components.
-nlohmann::ordered_json Entry(const char* templateName, nlohmann::ordered_json components = nlohmann::ordered_json::object());
+nlohmann::ordered_json Entry(const char* templateName,
+                             nlohmann::ordered_json components = nlohmann::ordered_json::object());

@@ -4,13 +4,16 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "game/crowd/ArchersFormationController.h"
 #include "game/hazards/GuillotineController.h"
 #include "game/hazards/SawController.h"
 #include "game/hazards/SpikesController.h"
+#include "game/player/PlayerNavigationController.h"
 #include "tests/game/hazards/HazardLevel.h"
 
 using engine::GameObject;
 using engine::Vector3;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -163,7 +166,7 @@ TEST(Spikes, AmountShowsOneSetOrLeavesThemAsTheLevelHadThem) {
         int amount;
         bool one, two, three;
     } cases[] = {
-        {0, true, false, true}, {1, true, false, false}, {2, false, true, false},
+        {0, true, false, true},  {1, true, false, false}, {2, false, true, false},
         {3, false, false, true}, {4, true, false, true},
     };
     for (auto& c : cases) {
@@ -186,4 +189,38 @@ TEST(Spikes, AmountShowsOneSetOrLeavesThemAsTheLevelHadThem) {
         EXPECT_EQ(sets[1]->activeSelf(), c.two);
         EXPECT_EQ(sets[2]->activeSelf(), c.three);
     }
+}
+
+TEST(TrapTemplates, AutoActivatedTrapRunsFromTheStartWithItsZoneOff) {
+    HazardLevel level(Json::array({Entry(
+        "Guillotine", {{"GuillotineController", {{"autoActivate", true}, {"distanceAlongCurve", 30}}}})}));
+    auto& trap = *level.world().FindFirstActive<GuillotineController>();
+    EXPECT_FALSE(trap.trapActivator->enabled());
+    float rest = trap.startPos.y;
+    level.StepSeconds(0.5f);
+    EXPECT_LT(trap.MovablePart->transform().position().y, rest);
+}
+
+TEST(TrapTemplates, TheLeaderRunsTheTrapWhileInItsZoneAndTheBladeKillsFollowers) {
+    Json leader = Entry("Leader", {{"PlayerNavigationController", {{"distanceAlongCurve", 5}}}});
+    Json guillotine = Entry(
+        "Guillotine",
+        {{"GuillotineController", {{"animationTime", 0.3f}, {"waitTimeOne", 0.2f}, {"waitTimeTwo", 0.2f}}}});
+    // Where authoring would have put them.
+    leader["position"] = {0, 0, 5};
+    guillotine["position"] = {0, 0, 30};
+    HazardLevel level(Json::array(
+        {leader, Entry("Formation", {{"ArchersFormationController", {{"maxMinions", 20}}}}), guillotine}));
+    ArchersFormationController::Instance->AddMinion(10, false, {-1000, -1000, -1000}, 0);
+    auto& trap = *level.world().FindFirstActive<GuillotineController>();
+    float rest = trap.MovablePart->transform().position().y;
+    level.Hold(static_cast<int>(1 / GameHarness::FRAME));  // short of the zone, 12 before the trap
+    EXPECT_FLOAT_EQ(trap.MovablePart->transform().position().y, rest) << "idle until the leader enters";
+    level.Hold(static_cast<int>(2 / GameHarness::FRAME));  // the crowd runs under the blade
+    EXPECT_LT(ArchersFormationController::Instance->Minions.size(), 10u) << "followers met the blade";
+    EXPECT_TRUE(PlayerNavigationController::Instance->move) << "the leader cannot die here";
+    level.Hold(static_cast<int>(2 / GameHarness::FRAME));  // out of the zone
+    float frozen = trap.MovablePart->transform().position().y;
+    level.StepSeconds(1);
+    EXPECT_FLOAT_EQ(trap.MovablePart->transform().position().y, frozen) << "stopped when the leader left";
 }

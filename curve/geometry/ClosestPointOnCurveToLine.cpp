@@ -1,0 +1,117 @@
+#include "curve/geometry/ClosestPointOnCurveToLine.h"
+
+#include <limits>
+
+#include "curve/geometry/BezierCurve.h"
+#include "curve/geometry/Double3.h"
+#include "curve/geometry/Utils.h"
+#include "curve/mesh/TransformBlob.h"
+#include "engine/math/Mathf.h"
+
+namespace Marrowby::Quillon {
+
+using engine::Vector3;
+
+void ClosestPointOnCurveToLine::Matrix2x2::Inverse() {
+    const double det = m00 * m11 - m01 * m10;
+    *this = {m11 / det, -m01 / det, -m10 / det, m00 / det};
+}
+
+ClosestPointOnCurveToLine::Coefs ClosestPointOnCurveToLine::GetCoefs(Vector3 p0, Vector3 p1, Vector3 p2,
+                                                                     Vector3 p3, Vector3 l0, Vector3 l1) {
+    const CubicPowerForm k{Double3(p0), Double3(p1), Double3(p2), Double3(p3)};
+    const Double3 e = Double3(l1) - Double3(l0);
+    const Double3 w = k.k0 - Double3(l0);
+    Coefs c{};
+    c.sDiff_constant = -2 * Dot(w, e);
+    c.sDiff_t = -2 * Dot(k.k1, e);
+    c.sDiff_t2 = -2 * Dot(k.k2, e);
+    c.sDiff_t3 = -2 * Dot(k.k3, e);
+    c.sDiff_s = 2 * Dot(e, e);
+
+    c.tDiff_constant = 2 * Dot(w, k.k1);
+    c.tDiff_t = 2 * Dot(k.k1, k.k1) + 4 * Dot(w, k.k2);
+    c.tDiff_t2 = 6 * Dot(k.k1, k.k2) + 6 * Dot(w, k.k3);
+    c.tDiff_t3 = 8 * Dot(k.k1, k.k3) + 4 * Dot(k.k2, k.k2);
+    c.tDiff_t4 = 10 * Dot(k.k2, k.k3);
+    c.tDiff_t5 = 6 * Dot(k.k3, k.k3);
+    c.tDiff_s = -2 * Dot(e, k.k1);
+    c.tDiff_st = -4 * Dot(e, k.k2);
+    c.tDiff_stt = -6 * Dot(e, k.k3);
+
+    c.hessianUpperLeft_constant = 2 * Dot(e, e);
+    c.hessianDiagonal_constant = -2 * Dot(e, k.k1);
+    c.hessianDiagonal_t = -4 * Dot(e, k.k2);
+    c.hessianDiagonal_t2 = -6 * Dot(e, k.k3);
+
+    c.hessianLowerRight_constant = 2 * Dot(k.k1, k.k1) + 4 * Dot(w, k.k2);
+    c.hessianLowerRight_t = 12 * Dot(k.k1, k.k2) + 12 * Dot(w, k.k3);
+    c.hessianLowerRight_t2 = 24 * Dot(k.k1, k.k3) + 12 * Dot(k.k2, k.k2);
+    c.hessianLowerRight_t3 = 40 * Dot(k.k2, k.k3);
+    c.hessianLowerRight_t4 = 30 * Dot(k.k3, k.k3);
+    c.hessianLowerRight_s = -4 * Dot(e, k.k2);
+    c.hessianLowerRight_st = -12 * Dot(e, k.k3);
+    return c;
+}
+
+ClosestPointOnCurveToLine::Vec2 ClosestPointOnCurveToLine::NewtonsMethod(Vec2 initial, const Coefs& c) {
+    Vec2 st = initial;
+    for (int i = 0; i < newtonsMethodIterations; ++i) {
+        const double s = st.x;
+        const double t = st.y;
+        const double diagonal =
+            c.hessianDiagonal_constant + c.hessianDiagonal_t * t + c.hessianDiagonal_t2 * t * t;
+        Matrix2x2 hessian{c.hessianUpperLeft_constant, diagonal, diagonal,
+                          c.hessianLowerRight_constant + c.hessianLowerRight_t * t +
+                              c.hessianLowerRight_t2 * t * t + c.hessianLowerRight_t3 * t * t * t +
+                              c.hessianLowerRight_t4 * t * t * t * t + c.hessianLowerRight_s * s +
+                              c.hessianLowerRight_st * s * t};
+        hessian.Inverse();
+        const Vec2 gradient{
+            c.sDiff_constant + c.sDiff_t * t + c.sDiff_t2 * t * t + c.sDiff_t3 * t * t * t + c.sDiff_s * s,
+            c.tDiff_constant + c.tDiff_t * t + c.tDiff_t2 * t * t + c.tDiff_t3 * t * t * t +
+                c.tDiff_t4 * t * t * t * t + c.tDiff_t5 * t * t * t * t * t + c.tDiff_s * s +
+                c.tDiff_st * s * t + c.tDiff_stt * s * t * t};
+        st = st - hessian * gradient;
+    }
+    return st;
+}
+
+void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, Vector3 lineStart,
+                                                      Vector3 lineEnd, int& resultSegmentIndex,
+                                                      float& resultTime, const TransformBlob* blob) {
+    resultSegmentIndex = -1;
+    resultTime = 0;
+    float bestSqrDist = std::numeric_limits<float>::max();
+    auto mapped = [blob](Vector3 p) { return blob ? blob->TransformPoint(p) : p; };
+
+    const int n = static_cast<int>(curve.PointGroups.size());
+    const int segments = curve.NumSegments();
+    for (int i = 0; i < segments; ++i) {
+        const PointGroup& from = *curve.PointGroups[static_cast<size_t>(i)];
+        const PointGroup& to = *curve.PointGroups[static_cast<size_t>(Utils::ModInt(i + 1, n))];
+        const Coefs coefs =
+            GetCoefs(mapped(from.GetPositionLocal(PointGroupIndex::Position, false)),
+                     mapped(from.GetPositionLocal(PointGroupIndex::RightTangent, false)),
+                     mapped(to.GetPositionLocal(PointGroupIndex::LeftTangent, false)),
+                     mapped(to.GetPositionLocal(PointGroupIndex::Position, false)), lineStart, lineEnd);
+        for (int l = 0; l <= linePoints; ++l) {
+            for (int m = 0; m <= curvePoints; ++m) {
+                const Vec2 result = NewtonsMethod(
+                    {static_cast<double>(l) / linePoints, static_cast<double>(m) / curvePoints}, coefs);
+                const float time = engine::Mathf::Clamp01(static_cast<float>(result.y));
+                const Vector3 onCurve = mapped(curve.SolvePositionAtTime(3 * i, 4, time));
+                const Vector3 onLine = lineStart + (lineEnd - lineStart) * static_cast<float>(result.x);
+                // A distance that is not a number compares false and is never recorded.
+                const float sqrDist = (onCurve - onLine).SqrMagnitude();
+                if (sqrDist < bestSqrDist) {
+                    bestSqrDist = sqrDist;
+                    resultSegmentIndex = i;
+                    resultTime = time;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace Marrowby::Quillon
