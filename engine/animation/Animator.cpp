@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -98,7 +99,13 @@ void Animator::OnDisable() {
 void Animator::Step(float deltaTime) {
     if (!controller_) return;
     if (!bound_) Bind();
-    if (int next = controller_->NextState(state_, values_); next >= 0) Enter(next);
+    if (const auto* t = controller_->NextTransition(state_, values_)) {
+        if (t->keepTime) {
+            state_ = t->to;
+            time_ = std::min(time_, controller_->states()[state_].clip.length());
+        } else
+            Enter(t->to);
+    }
     if (Advance(deltaTime * controller_->states()[state_].speed)) Pose();
 }
 

@@ -55,16 +55,16 @@ int AnimatorController::AddState(std::string name, AnimationClip clip, float spe
 }
 
 void AnimatorController::AddTransition(std::string_view from, std::string_view to, std::string_view parameter,
-                                       AnimatorCondition condition, int threshold) {
+                                       AnimatorCondition condition, int threshold, bool keepTime) {
     int source = RequireState(from);
     int target = RequireState(to);
     if (source == target) Fail("transition from '" + std::string(from) + "' to itself");
-    transitions_.push_back({source, target, RequireParameter(parameter), condition, threshold});
+    transitions_.push_back({source, target, RequireParameter(parameter), condition, threshold, keepTime});
 }
 
 void AnimatorController::AddAnyStateTransition(std::string_view to, std::string_view parameter,
                                                AnimatorCondition condition, int threshold) {
-    transitions_.push_back({AnyState, RequireState(to), RequireParameter(parameter), condition, threshold});
+    transitions_.push_back({AnyState, RequireState(to), RequireParameter(parameter), condition, threshold, false});
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
@@ -75,12 +75,18 @@ int AnimatorController::FindState(std::string_view name) const {
     return IndexByName(states_, name);
 }
 
-int AnimatorController::NextState(int state, std::span<const int> values) const {
+const AnimatorController::Transition* AnimatorController::NextTransition(int state,
+                                                                         std::span<const int> values) const {
     for (const Transition& t : transitions_) {
         if (t.to == state || (t.from != AnyState && t.from != state)) continue;
-        if (Holds(t.condition, values[t.parameter], t.threshold)) return t.to;
+        if (Holds(t.condition, values[t.parameter], t.threshold)) return &t;
     }
-    return -1;
+    return nullptr;
+}
+
+int AnimatorController::NextState(int state, std::span<const int> values) const {
+    const Transition* t = NextTransition(state, values);
+    return t ? t->to : -1;
 }
 
 int AnimatorController::RequireState(std::string_view name) const {

@@ -35,6 +35,7 @@ public:
         int parameter;
         AnimatorCondition condition;
         int threshold;
+        bool keepTime;  // the new state goes on at the clip time of the old one
     };
 
     explicit AnimatorController(std::string name);
@@ -43,8 +44,10 @@ public:
     int AddParameter(std::string name, int defaultValue = 0);
     int AddState(std::string name, AnimationClip clip, float speed = 1);
     // Checked every step in the order added; the first whose condition holds switches the state.
+    // With `keepTime`, the new state carries on at the old state's clip time instead of starting over,
+    // so that clips that share a rhythm (and its events) keep it across the switch.
     void AddTransition(std::string_view from, std::string_view to, std::string_view parameter,
-                       AnimatorCondition condition, int threshold);
+                       AnimatorCondition condition, int threshold, bool keepTime = false);
     // From whichever state is playing, except the target itself, which would restart every step.
     void AddAnyStateTransition(std::string_view to, std::string_view parameter, AnimatorCondition condition,
                                int threshold);
@@ -53,7 +56,9 @@ public:
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
 
-    // The state that the first holding transition from `state` leads to, or -1 to stay.
+    // The first transition from `state` whose condition holds, or null to stay.
+    const Transition* NextTransition(int state, std::span<const int> values) const;
+    // The state that transition leads to, or -1 to stay.
     int NextState(int state, std::span<const int> values) const;
 
     const std::string& name() const { return name_; }

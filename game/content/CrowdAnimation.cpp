@@ -85,10 +85,12 @@ std::shared_ptr<const engine::AnimatorController> Make() {
     controller->AddState(RUN, ShotClip(RUN, true));
     controller->AddState(STOP, StopClip(STOP));
     controller->AddState(STOP2, StopClip(STOP2));
-    controller->AddTransition(IDLE, RUN, state, AnimatorCondition::Equals,
-                              PlayerAnimationController::RUNNING);
-    controller->AddTransition(RUN, IDLE, state, AnimatorCondition::Equals,
-                              PlayerAnimationController::STANDING);
+    // Running and standing share the shooting rhythm: switching between them keeps the clip time, so a
+    // crowd that stops and starts keeps its volleys coming.
+    controller->AddTransition(IDLE, RUN, state, AnimatorCondition::Equals, PlayerAnimationController::RUNNING,
+                              true);
+    controller->AddTransition(RUN, IDLE, state, AnimatorCondition::Equals, PlayerAnimationController::STANDING,
+                              true);
     for (const char* from : {IDLE, RUN})
         controller->AddTransition(from, STOP, state, AnimatorCondition::Equals,
                                   PlayerAnimationController::STOPPED);

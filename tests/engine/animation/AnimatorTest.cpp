@@ -382,3 +382,28 @@ TEST_F(AnimatorTest, PoseWithAnUndeclaredTargetIsNamed) {
         EXPECT_STREQ(e.what(), "clip 'Wave': the pose sets target 0, but the clip declares 0 targets");
     }
 }
+
+TEST(Animator, KeepTimeTransitionsKeepTheRhythmOfASharedClip) {
+    // A crowd that starts and stops every few frames must keep shooting on its beat.
+    for (bool keepTime : {false, true}) {
+        auto c = std::make_shared<AnimatorController>("Crowd");
+        c->AddParameter("State", 1);
+        AnimationClip shoot = Swing("Shoot", 0.9f, true);
+        shoot.AddEvent(0.4f, "ShootEvent");
+        c->AddState("Idle", shoot);
+        c->AddState("Run", shoot);
+        c->AddTransition("Idle", "Run", "State", AnimatorCondition::Equals, 0, keepTime);
+        c->AddTransition("Run", "Idle", "State", AnimatorCondition::Equals, 1, keepTime);
+        World w;
+        GameObject& m = w.CreateGameObject("Leader");
+        w.CreateGameObject("ArmL", &m.transform());
+        Animator& a = m.AddComponent<Animator>();
+        Listener& l = m.AddComponent<Listener>();
+        a.SetController(c);
+        for (int frame = 0; frame < 9 * 30; ++frame) {
+            a.SetInteger("State", (frame / 6) % 2);  // switches every 0.2 s
+            w.Frame(1.0f / 30);
+        }
+        EXPECT_EQ(l.names.size(), keepTime ? 10u : 0u) << (keepTime ? "kept" : "restarted") << " at every switch";
+    }
+}

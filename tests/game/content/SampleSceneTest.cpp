@@ -88,8 +88,8 @@ TEST(CrowdAnimation, TheLeadersModelShootsOncePerLoopRunningOrStandingUntilStopp
     game.Step();
     EXPECT_EQ(animator.CurrentStateName(), CrowdAnimation::RUN);
     volleys = 0;
-    game.StepSeconds(CrowdAnimation::RELEASE_TIME + CrowdAnimation::SHOT_LOOP + 0.1f);
-    EXPECT_EQ(volleys, 2) << "running";
+    game.StepSeconds(2 * CrowdAnimation::SHOT_LOOP);
+    EXPECT_EQ(volleys, 2) << "running, on the same beat as standing";
 
     leader.playerAnimationController->StopHere();
     volleys = 0;
