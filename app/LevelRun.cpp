@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Joystick.h"
+#include "engine/ui/JoystickWidget.h"
 #include "game/content/Scenes.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/enemies/EnemyClusterController.h"
@@ -38,15 +39,20 @@ void Measure(RunResult& result) {
 std::string RunResult::Summary() const {
     std::string head = "level " + std::to_string(level) + ": ";
     switch (outcome) {
-        case Outcome::NotStarted: return head + "did not start: " + reason;
+        case Outcome::NotStarted:
+            return head + "did not start: " + reason;
         case Outcome::Unfinished:
             return head + Format("unfinished after %.1f s: ", gameSeconds) + reason;
         case Outcome::Won:
-        case Outcome::Lost: break;
+        case Outcome::Lost:
+            break;
     }
-    return head + (outcome == Outcome::Won ? "won" : "lost") +
-           Format(" after %.1f s, followers %d, enemies left %d/%d", gameSeconds, followers, enemiesLeft,
-                  enemiesTotal);
+    std::string line = head + (outcome == Outcome::Won ? "won" : "lost") +
+                       Format(" after %.1f s, followers %d, enemies left %d/%d", gameSeconds, followers,
+                              enemiesLeft, enemiesTotal);
+    if (!panel.empty()) line += ", panel " + panel;
+    if (skinBar) line += Format(", skin %.2f -> %.2f", skinFrom, skinTo);
+    return line;
 }
 
 RunResult RunLevel(engine::World& world, const RunOptions& options) {
@@ -73,8 +79,9 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
     }
     if (options.progress) {
         auto* curve = world.FindFirstActive<Marrowby::Quillon::Curve3D>();
-        options.progress(Format("level %d of %d: track %.1f units, %d objects", levels->level, levels->MaxLevel,
-                                curve ? curve->CurveLength() : 0.0f, levels->LevelObject()->transform().childCount()));
+        options.progress(Format("level %d of %d: track %.1f units, %d objects", levels->level,
+                                levels->MaxLevel, curve ? curve->CurveLength() : 0.0f,
+                                levels->LevelObject()->transform().childCount()));
     }
     auto* menu = world.FindFirstActive<MenuController>();
     if (!menu) {
@@ -82,6 +89,10 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
         return result;
     }
     menu->TapDownStartPlay();
+    // The run steers the joystick itself, not through a finger on the widget.
+    if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(false);
+    // What the win panel's skin bar starts from.
+    float skinBefore = world.store().GetFloat(UIController::SKIN_PROGRESS, 0);
 
     Autopilot autopilot(world);
     bool touch = options.driver != Driver::NoTouch;
@@ -99,9 +110,12 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
         if (options.progress && result.gameSeconds >= nextProgress) {
             nextProgress += options.progressInterval;
             Measure(result);
-            float distance = PlayerNavigationController::Instance ? PlayerNavigationController::Instance->GetDistanceAlongCurve() : 0;
-            options.progress(Format("  %6.1f s  distance %6.1f  followers %3d  enemies left %d/%d", result.gameSeconds,
-                                    distance, result.followers, result.enemiesLeft, result.enemiesTotal));
+            float distance = PlayerNavigationController::Instance
+                                 ? PlayerNavigationController::Instance->GetDistanceAlongCurve()
+                                 : 0;
+            options.progress(Format("  %6.1f s  distance %6.1f  followers %3d  enemies left %d/%d",
+                                    result.gameSeconds, distance, result.followers, result.enemiesLeft,
+                                    result.enemiesTotal));
         }
         game = GameManager::Instance.Get();
         if (!game) break;
@@ -113,7 +127,17 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
                                                     : "the level did not end";
         return result;
     }
-    const std::string& panel = UIController::Instance ? UIController::Instance->OpenPanel() : std::string();
-    result.outcome = panel == "win" ? RunResult::Outcome::Won : RunResult::Outcome::Lost;
+    // The panels run on unscaled time while the world stays frozen.
+    UIController* ui = UIController::Instance.Get();
+    for (float after = 0; after < options.maxSeconds && (after < 1 || (ui && ui->SkinProgressRunning()));
+         after += options.step)
+        world.Frame(options.step);
+    result.panel = ui ? ui->OpenPanel() : std::string();
+    result.outcome = result.panel == "win" ? RunResult::Outcome::Won : RunResult::Outcome::Lost;
+    if (ui && ui->SkinPanel && ui->SkinPanel->activeSelf() && ui->ProgressImage) {
+        result.skinBar = true;
+        result.skinFrom = skinBefore;
+        result.skinTo = ui->ProgressImage->fillAmount();
+    }
     return result;
 }

@@ -20,8 +20,8 @@ struct RunOptions {
     Driver driver = Driver::Hold;
     std::optional<uint32_t> seed;
     float step = 1.0f / 60.0f;
-    float maxSeconds = 900;        // of frames stepped, game time frozen or not
-    float progressInterval = 5;    // seconds of game time between progress lines
+    float maxSeconds = 900;                            // of frames stepped, game time frozen or not
+    float progressInterval = 5;                        // seconds of game time between progress lines
     std::function<void(const std::string&)> progress;  // receives the progress lines, when set
 };
 
@@ -33,12 +33,17 @@ struct RunResult {
     int followers = 0;
     int enemiesLeft = 0;
     int enemiesTotal = 0;
-    std::string reason;  // why it did not finish or start
+    std::string reason;    // why it did not finish or start
+    std::string panel;     // the result panel that opened: "win" or "lose"
+    bool skinBar = false;  // the win panel ran the skin-progress bar, from skinFrom to skinTo
+    float skinFrom = 0;
+    float skinTo = 0;
 
-    // "level 3: won after 41.2 s, followers 12, enemies left 0/36"
+    // "level 3: won after 41.2 s, followers 12, enemies left 0/36, panel win, skin 0.25 -> 0.50"
     std::string Summary() const;
 };
 
 // Plays the stored level of a world with the game's content registered: boots, presses the start
-// control once the level has started, then steps until the level ends or the bound is reached.
+// control once the level has started, then steps until the level ends or the bound is reached, and
+// then on unscaled time until the result panel's skin bar has stopped (at least a second).
 RunResult RunLevel(engine::World& world, const RunOptions& options);

@@ -13,6 +13,36 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
+namespace {
+
+// Undoes a scale factor; a zero factor flattens its axis for good, so it maps back to zero.
+Vector3 Unscale(const Vector3& v, const Vector3& scale) {
+    auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {divide(v.x, scale.x), divide(v.y, scale.y), divide(v.z, scale.z)};
+}
+
+}  // namespace
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    return Unscale(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+    return Unscale(Quaternion::Inverse(localRotation_) * inParent, localScale_);
+}
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }

@@ -50,12 +50,14 @@ public:
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
 
     // Points take scale, rotation and translation; directions rotation only; vectors rotation and scale.
-    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    // They walk the parent chain one step at a time, which is the matrix product without the matrices:
+    // these run for every placed object every frame.
+    Vector3 TransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-    Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
-    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
-    Vector3 InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(const Vector3& v) const;
 
     void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up());

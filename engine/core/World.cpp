@@ -92,8 +92,10 @@ void World::Frame(float unscaledDeltaTime) {
     time_.timeSinceLevelLoad += time_.deltaTime;
     time_.unscaledTime += unscaledDeltaTime;
     ++time_.frameCount;
+    audio_.Update(unscaledDeltaTime);
 
     RunStarts();
+    ui_.Update(*this);  // buttons take the pointer before the updates read it
     if (time_.deltaTime != 0) physics_.Step(*this, time_.deltaTime);  // frozen game time moves nothing
     RunUpdates();
     RunScheduled();
@@ -119,6 +121,10 @@ void World::RunStarts() {
             Component* c = ref.Get();
             if (!c || c->started_ || !c->live_ || c->destroyed_) continue;
             c->started_ = true;
+            auto at = std::lower_bound(updating_.begin(), updating_.end(), c, [](Component* a, Component* b) {
+                return a->GetInstanceID() < b->GetInstanceID();
+            });
+            updating_.insert(at, c);
             RunHook(*c, "OnStart", [&] { c->OnStart(); });
         }
         std::erase_if(unstarted_, [](const Ref<Component>& r) { return !r || r->started_; });
@@ -126,14 +132,11 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    size_t count = objects_.size();
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (o.destroyed_) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if (c.live_ && c.started_ && !c.destroyed_) RunHook(c, "OnUpdate", [&] { c.OnUpdate(); });
-        }
+    // Only started components update; one made during this pass starts, and updates, next frame.
+    size_t count = updating_.size();
+    for (size_t i = 0; i < count && i < updating_.size(); ++i) {
+        Component& c = *updating_[i];
+        if (c.live_ && !c.destroyed_ && !c.gameObject_->destroyed_) RunHook(c, "OnUpdate", [&] { c.OnUpdate(); });
     }
 }
 
@@ -200,6 +203,7 @@ void World::DestroyMarked() {
         if (o->destroyed_) marked.push_back(Ref<GameObject>(o));
     }
     Unschedule([](const ScheduledCall& call) { return !call.owner || call.owner->destroyed_; });
+    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });
     for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     for (auto& ref : marked)
         if (GameObject* o = ref.Get()) o->transform().SetParent(nullptr, false);

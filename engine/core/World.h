@@ -10,6 +10,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -17,6 +18,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -96,6 +98,9 @@ public:
     Tweens& tweens() { return tweens_; }
     PhysicsWorld& physics() { return physics_; }
     Animation& animation() { return animation_; }
+    // Silent until the app sets a real backend (audio().SetBackend).
+    Audio& audio() { return audio_; }
+    UISystem& ui() { return ui_; }
 
     // While editing (the authoring step), OnEdit hooks may run and nothing plays.
     bool IsEditing() const { return editing_; }
@@ -131,6 +136,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> heldBack_;  // made while hooks are held back
     std::vector<Ref<Component>> unstarted_;
+    std::vector<Component*> updating_;  // the started components, in creation order, until destroyed
     std::vector<std::shared_ptr<ScheduledCall>> scheduled_;
     long scheduleOrder_ = 0;
     int constructionDepth_ = 0;
@@ -149,6 +155,8 @@ private:
     Tweens tweens_;
     PhysicsWorld physics_;
     Animation animation_;
+    Audio audio_;
+    UISystem ui_;
     bool editing_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "game/content/Layers.h"
 #include "game/crowd/FakeMinionPool.h"
 #include "game/enemies/EnemyController.h"
+#include "game/ui/SoundController.h"
 
 void ArrowController::StoredFields(engine::FieldVisitor& v) {
     v.Field("damageBase", damageBase);
@@ -24,6 +25,7 @@ void ArrowController::SetupArrow(float _travelSpeed, const std::vector<engine::V
     powerArrow = _powerArrow;
     superArrow = _superArrow;
     extraDamage = _powerArrow ? POWER_EXTRA_DAMAGE : 0;
+    if (SoundController* sound = SoundController::Instance.Get()) sound->PlayArrowSound();
     ShowModel(_superArrow);
 }
 
@@ -56,6 +58,7 @@ void ArrowController::OnTriggerEnter(engine::Collider& other) {
 void ArrowController::OnCollisionEnter(engine::Collision& collision) {
     // Only the first contact counts: the same physics step may report more after the arrow is cleared.
     if (!gameObject().activeInHierarchy()) return;
+    if (SoundController* sound = SoundController::Instance.Get()) sound->PlayArrowHit();
     engine::GameObject& other = collision.gameObject();
     EnemyController* enemy = other.layer() == Layers::Enemy ? other.GetComponent<EnemyController>() : nullptr;
     if (enemy && greenArrow) {

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/content/Layers.h"
 #include "game/content/Scenes.h"
+#include "game/content/Skins.h"
 #include "game/content/Templates.h"
 #include "game/flow/LevelController.h"
 
@@ -10,6 +11,7 @@ void RegisterContent(engine::World& world) {
     world.assets().MapKind("Level", "levels", ".json");
     ConfigurePhysicsLayers(world.physics());
     RegisterTemplates(world.templates());
+    RegisterSkinTemplates(world.templates());
     RegisterScenes(world);
 }
 

@@ -5,17 +5,19 @@
 #include "engine/render/Camera.h"
 #include "game/content/CameraFollow.h"
 #include "game/content/Content.h"
+#include "game/content/Interface.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/SDKInitializer.h"
-#include "game/ui/UIController.h"
 
 using engine::World;
 
 namespace {
 
-void BootScene(World& world) { world.CreateGameObject("SDKInitializer").AddComponent<SDKInitializer>(); }
+void BootScene(World& world) {
+    world.CreateGameObject("SDKInitializer").AddComponent<SDKInitializer>();
+}
 
 void GameScene(World& world) {
     auto& camera = world.CreateGameObject("Main Camera");
@@ -36,12 +38,12 @@ void GameScene(World& world) {
     levels.levelHolder = &levelHolder.transform();
     levels.MaxLevel = CountLevels(world.assets());
 
-    world.CreateGameObject("UIController").AddComponent<UIController>();
-
     auto& joystick = world.CreateGameObject("Joystick");
     joystick.AddComponent<engine::Joystick>();
     joystick.SetActive(false);
-    world.CreateGameObject("StartMenu").AddComponent<MenuController>().Joystick = &joystick;
+    auto& menu = world.CreateGameObject("StartMenu");
+    menu.AddComponent<MenuController>().Joystick = &joystick;
+    BuildInterface(world, joystick, menu);
 }
 
 }  // namespace

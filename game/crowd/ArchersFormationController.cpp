@@ -10,6 +10,7 @@
 #include "game/crowd/MinionMovementController.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerNavigationController.h"
+#include "game/ui/SkinController.h"
 
 engine::Ref<ArchersFormationController> ArchersFormationController::Instance;
 
@@ -58,6 +59,8 @@ void ArchersFormationController::AddMinion(int amount, bool _bonus, engine::Vect
             minion->MoveForward();
             minion->SetCanShoot(false);
         }
+        if (SkinController* skins = SkinController::Instance.Get())
+            skins->AddSkinToMinion(minion->GetHeadPosition());
         Minions.emplace_back(minion);
     }
     CloseFormation();

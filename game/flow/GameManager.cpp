@@ -11,9 +11,13 @@ engine::Event<bool> GameManager::OnSetGreenArrows;
 engine::Event<bool> GameManager::OnSetSuperArrows;
 engine::Event<bool> GameManager::OnSetPowerArrows;
 
-void GameManager::OnCreate() { Instance = this; }
+void GameManager::OnCreate() {
+    Instance = this;
+}
 
-void GameManager::OnStart() { tuto = world().store().GetInt(TUTORIAL, 0); }
+void GameManager::OnStart() {
+    tuto = world().store().GetInt(TUTORIAL, 0);
+}
 
 void GameManager::StoredFields(engine::FieldVisitor& v) {
     v.Field("timeBeforeTutorial", timeBeforeTutorial);
@@ -34,15 +38,21 @@ void GameManager::ShowTutorial() {
     world().store().Save();
 }
 
-void GameManager::WinGame() { EndGame(true); }
+void GameManager::WinGame() {
+    EndGame(true);
+}
 
-void GameManager::LoseGame() { EndGame(false); }
+void GameManager::LoseGame() {
+    EndGame(false);
+}
 
 void GameManager::EndGame(bool won) {
     if (gameStopped) return;
     if (SDKInitializer* sdk = SDKInitializer::Instance.Get()) {
         int level = LevelController::Instance ? LevelController::Instance->level : 0;
-        sdk->TrackEventNames(won ? EventNames::Complete : EventNames::Fail, level);
+        EventNames kind = won ? EventNames::Complete : EventNames::Fail;
+        sdk->TrackEventNames(kind, level);
+        sdk->TrackYandexAppMetrica(kind, level);
     }
     if (auto* joystick = world().FindFirstActive<engine::Joystick>()) joystick->gameObject().SetActive(false);
     world().time().timeScale = 0;
@@ -50,4 +60,6 @@ void GameManager::EndGame(bool won) {
     if (UIController* ui = UIController::Instance.Get()) won ? ui->ShowWinPanel() : ui->ShowLosePanel();
 }
 
-int GameManager::GetTime() const { return static_cast<int>(world().time().timeSinceLevelLoad); }
+int GameManager::GetTime() const {
+    return static_cast<int>(world().time().timeSinceLevelLoad);
+}

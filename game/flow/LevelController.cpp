@@ -11,11 +11,17 @@
 
 engine::Ref<LevelController> LevelController::Instance;
 
-std::string LevelController::LevelAssetPath(int level) { return "Level/Level" + std::to_string(level); }
+std::string LevelController::LevelAssetPath(int level) {
+    return "Level/Level" + std::to_string(level);
+}
 
-void LevelController::OnCreate() { Instance = this; }
+void LevelController::OnCreate() {
+    Instance = this;
+}
 
-void LevelController::StoredFields(engine::FieldVisitor& v) { v.Field("MaxLevel", MaxLevel); }
+void LevelController::StoredFields(engine::FieldVisitor& v) {
+    v.Field("MaxLevel", MaxLevel);
+}
 
 void LevelController::OnStart() {
     engine::KeyValueStore& store = world().store();
@@ -23,7 +29,10 @@ void LevelController::OnStart() {
     level = store.GetInt(CURRENT_LEVEL, 1);
     BuildLevel();
     Jelly = store.GetInt(JELLY_SKIN, 0) == 1;
-    if (SDKInitializer* sdk = SDKInitializer::Instance.Get()) sdk->TrackEventNames(EventNames::Start, level);
+    if (SDKInitializer* sdk = SDKInitializer::Instance.Get()) {
+        sdk->TrackEventNames(EventNames::Start, level);
+        sdk->TrackYandexAppMetrica(EventNames::Start, level);
+    }
 }
 
 void LevelController::BuildLevel() {
@@ -35,8 +44,8 @@ void LevelController::BuildLevel() {
     }
     auto file = world().assets().Resolve(path)->filename().string();
     try {
-        levelObject_ = &engine::ObjectTree::InstantiateText(world(), *text, file, "Level" + std::to_string(level),
-                                                          levelHolder.Get());
+        levelObject_ = &engine::ObjectTree::InstantiateText(
+            world(), *text, file, "Level" + std::to_string(level), levelHolder.Get());
     } catch (const engine::FieldError& e) {
         engine::Log::Error(std::string("level rejected: ") + e.what());
     }

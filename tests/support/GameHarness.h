@@ -38,6 +38,7 @@ public:
     const std::map<std::string, engine::StoreValue>& Saved() const { return store_->Saved(); }
     int SavedInt(const std::string& key, int absent = -1) const;
     engine::RecordingProgressionAnalytics& progression() { return *progression_; }
+    engine::RecordingEventAnalytics& events() { return *events_; }
     engine::RecordingSocialNetwork& social() { return *social_; }
 
 private:
@@ -50,4 +51,5 @@ private:
 };
 
 // A level document with a straight track of the given length along +z and the given extra objects.
-nlohmann::ordered_json StraightLevel(float length, nlohmann::ordered_json objects = nlohmann::ordered_json::array());
+nlohmann::ordered_json StraightLevel(float length,
+                                     nlohmann::ordered_json objects = nlohmann::ordered_json::array());

@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/BodyRenderer.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/JoystickWidget.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Layers.h"
 #include "game/crowd/FakeMinionController.h"
@@ -166,6 +167,8 @@ void CrowdScene::StartPlay() {
 engine::Joystick& CrowdScene::joystick() {
     auto* control = world().FindFirstActive<engine::Joystick>();
     if (!control) throw std::logic_error("CrowdScene::joystick: no active joystick; start play first");
+    // Tests set the value directly, so the finger widget on the same object must not overwrite it.
+    if (auto* widget = control->GetComponent<engine::JoystickWidget>()) widget->SetEnabled(false);
     return *control;
 }
 

@@ -131,14 +131,15 @@ TEST(Bonus, ArrowGatesSwitchTheirModeAndRestartTheCountdown) {
     UIController& ui = *UIController::Instance;
     auto bonuses = level.Bonuses();
     bonuses[0]->ExecuteBonus(&level.leader());
-    EXPECT_EQ(ui.TimerPanelSprite(), BonusType::ArrowUpgrade);
-    EXPECT_FLOAT_EQ(ui.TimerPanelTime(), 5);
+    EXPECT_EQ(ui.timerImage->sprite, ui.SuperArrow);
+    ASSERT_TRUE(ui.countdown());
+    EXPECT_FLOAT_EQ(ui.countdown()->Duration(), 5);
     bonuses[1]->ExecuteBonus(&level.leader());
-    EXPECT_EQ(ui.TimerPanelSprite(), BonusType::ArrowPowerUp);
-    EXPECT_FLOAT_EQ(ui.TimerPanelTime(), 3) << "the second countdown has its own length";
-    EXPECT_EQ(ui.TimerPanelShows(), 2);
+    EXPECT_EQ(ui.timerImage->sprite, ui.DoublePowerArrow);
+    EXPECT_FLOAT_EQ(ui.countdown()->Duration(), 3) << "the second countdown has its own length";
+    engine::TweenHandle second = ui.countdown();
     bonuses[2]->ExecuteBonus(&level.leader());
-    EXPECT_EQ(ui.TimerPanelShows(), 2) << "converting arrows last one volley, without a countdown";
+    EXPECT_EQ(ui.countdown(), second) << "converting arrows last one volley, without a countdown";
     EXPECT_EQ(modes.raised, (std::vector<std::string>{"super on", "power on", "green on"}));
 }
 

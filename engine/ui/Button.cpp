@@ -1,0 +1,11 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Button::OnEnable() { world().ui().Add(*this); }
+
+void Button::OnDisable() { world().ui().Remove(*this); }
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Hook.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/JoystickWidget.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+namespace {
+
+Vector2 Margin(Vector2 screenSize, float scale) {
+    return (screenSize - Vector2(UIRect::ReferenceWidth, UIRect::ReferenceHeight) * scale) * 0.5f;
+}
+
+}  // namespace
+
+float UISystem::ScaleFor(Vector2 screenSize) {
+    return std::min(screenSize.x / UIRect::ReferenceWidth, screenSize.y / UIRect::ReferenceHeight);
+}
+
+Vector2 UISystem::ToScreen(Vector2 referencePoint, Vector2 screenSize) {
+    float scale = ScaleFor(screenSize);
+    return referencePoint * scale + Margin(screenSize, scale);
+}
+
+Vector2 UISystem::ToReference(Vector2 screenPoint, Vector2 screenSize) {
+    float scale = ScaleFor(screenSize);
+    return (screenPoint - Margin(screenSize, scale)) / scale;
+}
+
+Rect UISystem::ToScreen(const Rect& referenceRect, Vector2 screenSize) {
+    float scale = ScaleFor(screenSize);
+    Vector2 corner = ToScreen(referenceRect.min(), screenSize);
+    return {corner.x, corner.y, referenceRect.width * scale, referenceRect.height * scale};
+}
+
+Rect UISystem::ScreenRect(const UIRect& rect, Vector2 screenSize) {
+    return ToScreen(rect.ReferenceRect(), screenSize);
+}
+
+namespace {
+
+template <class T>
+void Insert(std::vector<T*>& list, T& item) {
+    auto at = std::lower_bound(list.begin(), list.end(), &item,
+                               [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    if (at == list.end() || *at != &item) list.insert(at, &item);
+}
+
+}  // namespace
+
+void UISystem::Add(Button& button) { Insert(buttons_, button); }
+void UISystem::Remove(Button& button) { std::erase(buttons_, &button); }
+void UISystem::Add(JoystickWidget& widget) { Insert(joysticks_, widget); }
+void UISystem::Remove(JoystickWidget& widget) { std::erase(joysticks_, &widget); }
+
+Button* UISystem::ButtonAt(Vector2 screenPoint, Vector2 screenSize) const {
+    Button* top = nullptr;
+    for (Button* button : buttons_) {
+        if (!button->isActiveAndEnabled()) continue;
+        auto* rect = button->GetComponent<UIRect>();
+        if (rect && ScreenRect(*rect, screenSize).Contains(screenPoint)) top = button;
+    }
+    return top;
+}
+
+void UISystem::Update(World& world) {
+    const Input& input = world.input();
+    if (!(input.screenSize.x > 0 && input.screenSize.y > 0)) {
+        if (!reportedBadScreen_)
+            Log::Error("UISystem: the input's screen size must be positive, is " +
+                       std::to_string(input.screenSize.x) + " x " + std::to_string(input.screenSize.y) +
+                       "; no widget takes the pointer");
+        reportedBadScreen_ = true;
+        return;
+    }
+    reportedBadScreen_ = false;
+
+    Button* over = ButtonAt(input.pointerPosition, input.screenSize);
+    overButton_ = over != nullptr;
+    if (input.pointerPressed) {
+        pressOnButton_ = over != nullptr;
+        pressed_ = over && over->IsPressable() ? over : nullptr;
+    } else if (!input.pointerHeld && !input.pointerReleased) {
+        pressOnButton_ = false;
+    }
+    if (input.pointerReleased) {
+        Button* clicked = pressed_.Get();
+        pressed_ = nullptr;
+        if (clicked && clicked == over && clicked->IsPressable())
+            RunHook(*clicked, "onClick", [&] { clicked->onClick.Raise(); });
+    }
+
+    // A copy: a widget's hooks may show or hide widgets.
+    std::vector<JoystickWidget*> joysticks = joysticks_;
+    for (JoystickWidget* widget : joysticks) widget->Drive(input, pressOnButton_);
+}
+
+}  // namespace engine

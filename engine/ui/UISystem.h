@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class World;
+class Button;
+class JoystickWidget;
+class UIRect;
+
+// Maps the portrait reference frame onto the screen and resolves the pointer for the widgets once per
+// frame, before the updates: button clicks first, then the joystick widgets. The frame is scaled
+// uniformly to fit the screen's width or height, whichever is tighter, and centred, so 9:16 is kept.
+class UISystem {
+public:
+    static float ScaleFor(Vector2 screenSize);
+    static Vector2 ToScreen(Vector2 referencePoint, Vector2 screenSize);
+    static Vector2 ToReference(Vector2 screenPoint, Vector2 screenSize);
+    static Rect ToScreen(const Rect& referenceRect, Vector2 screenSize);
+    // The rect of a widget in screen pixels.
+    static Rect ScreenRect(const UIRect& rect, Vector2 screenSize);
+
+    // One frame of the world's input. A button without a UIRect has no place on screen and takes no press.
+    void Update(World& world);
+
+    // The pointer is over a shown button this frame, or the press in progress began on one; hold-to-run
+    // ignores such presses. A shown button that is not interactable still takes the press.
+    bool PointerOverButton() const { return overButton_ || pressOnButton_; }
+
+    // The shown widgets, kept by their own OnEnable and OnDisable.
+    void Add(Button& button);
+    void Remove(Button& button);
+    void Add(JoystickWidget& widget);
+    void Remove(JoystickWidget& widget);
+
+private:
+    // The topmost (last created) shown button whose rect holds the point.
+    Button* ButtonAt(Vector2 screenPoint, Vector2 screenSize) const;
+
+    std::vector<Button*> buttons_;           // in creation order
+    std::vector<JoystickWidget*> joysticks_;
+    Ref<Button> pressed_;  // the button the press in progress began on
+    bool pressOnButton_ = false;
+    bool overButton_ = false;
+    bool reportedBadScreen_ = false;  // once per spell of a bad screen size
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "app/LevelRun.h"
+
+#include <gtest/gtest.h>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "tests/support/GameHarness.h"
+
+using Outcome = RunResult::Outcome;
+
+TEST(LevelRun, SummaryLinesSayHowTheLevelEnded) {
+    struct Case {
+        RunResult result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{Outcome::Won, 3, 41.23f, 12, 0, 36, "", "win", true, 0.25f, 0.5f},
+         "level 3: won after 41.2 s, followers 12, enemies left 0/36, panel win, skin 0.25 -> 0.50"},
+        {{Outcome::Won, 4, 30.0f, 8, 0, 20, "", "win", true, 0.9f, 1.0f},
+         "level 4: won after 30.0 s, followers 8, enemies left 0/20, panel win, skin 0.90 -> 1.00"},
+        {{Outcome::Lost, 2, 9.0f, 0, 5, 30, "", "lose", false, 0, 0},
+         "level 2: lost after 9.0 s, followers 0, enemies left 5/30, panel lose"},
+        {{Outcome::Unfinished, 1, 3.0f, 0, 20, 20, "the world stayed frozen (a panel waits for a touch)", "",
+          false, 0, 0},
+         "level 1: unfinished after 3.0 s: the world stayed frozen (a panel waits for a touch)"},
+        {{Outcome::NotStarted, 9, 0, 0, 0, 0, "no level built from 'Level/Level9'", "", false, 0, 0},
+         "level 9: did not start: no level built from 'Level/Level9'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.result.Summary(), c.line);
+}
+
+TEST(LevelRun, AFrozenWorldIsCutOffAndTheStoredProgressMovesAsInPlay) {
+    {
+        // A fresh device: the tutorial freezes the world until a touch that never comes.
+        GameHarness game;
+        RunOptions options;
+        options.driver = Driver::NoTouch;
+        options.maxSeconds = 5;
+        RunResult result = RunLevel(game.world(), options);
+        EXPECT_EQ(result.outcome, Outcome::Unfinished) << result.Summary();
+        EXPECT_NE(result.reason.find("frozen"), std::string::npos);
+    }
+    {
+        GameHarness game({{GameManager::TUTORIAL, 1}});
+        RunOptions options;
+        options.driver = Driver::Autopilot;
+        RunResult result = RunLevel(game.world(), options);
+        ASSERT_EQ(result.outcome, Outcome::Won) << result.Summary();
+        EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 2);
+        // The bar has run to its end on unscaled time before the summary is taken.
+        EXPECT_NE(result.Summary().find(", panel win, skin 0.00 -> 0.25"), std::string::npos)
+            << result.Summary();
+    }
+    {
+        GameHarness game({{LevelController::CURRENT_LEVEL, 99}});
+        RunResult result = RunLevel(game.world(), {});
+        EXPECT_EQ(result.outcome, Outcome::NotStarted);
+        EXPECT_EQ(result.level, 99);
+    }
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/LevelRun.h"
+#include "game/content/Content.h"
+#include "game/crowd/ArchersFormationController.h"
+#include "game/enemies/EnemyController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/MenuController.h"
+#include "game/player/PlayerNavigationController.h"
+#include "tests/support/GameHarness.h"
+
+using Json = nlohmann::ordered_json;
+using Outcome = RunResult::Outcome;
+
+namespace {
+
+constexpr int HARDEST = 3;
+
+int BuiltInLevels() {
+    GameHarness probe;
+    return CountLevels(probe.world().assets());
+}
+
+// One built-in level played to its end, the tutorial already seen.
+RunResult Play(int level, Driver driver) {
+    GameHarness game({{GameManager::TUTORIAL, 1}, {LevelController::CURRENT_LEVEL, level}});
+    RunOptions options;
+    options.driver = driver;
+    options.seed = 1;
+    return RunLevel(game.world(), options);
+}
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(EveryLevel, TheAutopilotWins) {
+    RunResult result = Play(GetParam(), Driver::Autopilot);
+    EXPECT_EQ(result.outcome, Outcome::Won) << result.Summary();
+    EXPECT_EQ(result.enemiesLeft, 0) << result.Summary();
+}
+
+TEST_P(EveryLevel, NeverTouchingTheScreenLoses) {
+    RunResult result = Play(GetParam(), Driver::NoTouch);
+    EXPECT_EQ(result.outcome, Outcome::Lost) << result.Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, BuiltInLevels() + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+class HardestLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(HardestLevel, HoldingWithoutSteeringLoses) {
+    RunResult result = Play(GetParam(), Driver::Hold);
+    EXPECT_EQ(result.outcome, Outcome::Lost) << result.Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HardestLevel, ::testing::Range(BuiltInLevels() - HARDEST + 1, BuiltInLevels() + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(Balance, AVolleyOfTwentyFollowersKeepingPaceMostlyHits) {
+    // A deep enemy crowd that cannot die, so every hit shows as a lost hit point.
+    Json objects = Json::array({
+        {{"template", "Leader"}, {"components", {{"PlayerNavigationController", {{"distanceAlongCurve", 3}}}}}},
+        {{"template", "Formation"}, {"components", {{"ArchersFormationController", {{"maxMinions", 40}}}}}},
+        {{"template", "EnemyCluster"}, {"components", {{"EnemyClusterController", {{"speed", 4}, {"ZOffset", 0.5}}}}}},
+    });
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; ++column)
+            objects.push_back({{"template", "Enemy"},
+                               {"components",
+                                {{"EnemyController",
+                                  {{"HP", 1000}, {"distanceAlongCurve", 20 + row}, {"xOffset", (column - 2.5) * 0.8}}}}}});
+    // The tuning of the built-in levels: aim 10 ahead, keep pace 1.5 behind the rear marker.
+    objects[0]["components"]["PlayerNavigationController"]["distanceToTarget"] = 10;
+    objects[0]["components"]["PlayerNavigationController"]["MinSpeedDistance"] = 1.5;
+    GameHarness game({{GameManager::TUTORIAL, 1}});
+    game.WriteLevel(1, StraightLevel(400, objects));
+    game.LoadGameScene();
+    game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
+    ArchersFormationController::Instance->AddMinion(20, false, {-1000, -1000, -1000}, 0);
+    int volleys = 0;
+    int token = PlayerNavigationController::OnShootCommand.Subscribe([&] { ++volleys; });
+    game.SetPointer(true);
+    game.StepSeconds(8);  // caught up and keeping pace
+
+    auto hitPoints = [&] {
+        int sum = 0;
+        for (EnemyController* enemy : game.world().FindAll<EnemyController>()) sum += enemy->HP;
+        return sum;
+    };
+    int before = hitPoints(), firstVolley = volleys;
+    game.StepSeconds(9);
+    PlayerNavigationController::OnShootCommand.Unsubscribe(token);
+    int fired = (volleys - firstVolley) * 21;  // the leader and its twenty followers
+    ASSERT_GT(fired, 0);
+    EXPECT_GE(before - hitPoints(), fired / 2) << "hits of " << fired << " arrows";
+}
