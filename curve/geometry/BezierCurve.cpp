@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -361,25 +362,25 @@ std::vector<PointOnCurve> BezierCurve::GetPointsWithSpacing(float spacing) const
     return points;
 }
 
-Vector3 BezierCurve::GetDefaultReferenceVector(Vector3 tangent) const {
-    Vector3 direction = Vector3::up();
+std::optional<Vector3> BezierCurve::FixedReferenceDirection() const {
     switch (dimensionLockMode) {
-        case DimensionLockMode::x:
-            direction = Vector3::right();
-            break;
-        case DimensionLockMode::y:
-            direction = Vector3::up();
-            break;
-        case DimensionLockMode::z:
-            direction = Vector3::forward();
-            break;
-        case DimensionLockMode::none:
-            if (normalGenerationMode == CurveNormalGenerationMode::BiasTowardsRight)
-                direction = Vector3::right();
-            if (normalGenerationMode == CurveNormalGenerationMode::BiasTowardsForward)
-                direction = Vector3::forward();
-            break;
+        case DimensionLockMode::x: return Vector3::right();
+        case DimensionLockMode::y: return Vector3::up();
+        case DimensionLockMode::z: return Vector3::forward();
+        case DimensionLockMode::none: break;
     }
+    switch (normalGenerationMode) {
+        case CurveNormalGenerationMode::BiasTowardsUp: return Vector3::up();
+        case CurveNormalGenerationMode::BiasTowardsRight: return Vector3::right();
+        case CurveNormalGenerationMode::BiasTowardsForward: return Vector3::forward();
+        case CurveNormalGenerationMode::MinimumDistance: break;
+    }
+    return std::nullopt;
+}
+
+Vector3 BezierCurve::GetDefaultReferenceVector(Vector3 tangent) const {
+    // The rotation-minimising frame starts from up.
+    Vector3 direction = FixedReferenceDirection().value_or(Vector3::up());
     return Vector3::ProjectOnPlane(direction, tangent).Normalized();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -110,6 +111,9 @@ public:
     std::vector<PointOnCurve> GetPointsWithSpacing(float spacing) const;
 
     engine::Vector3 GetDefaultReferenceVector(engine::Vector3 tangent) const;
+    // The direction every reference leans to: the normal of the locked plane, or the bias axis of the
+    // normal mode; none for the rotation-minimising frame, which carries the previous reference along.
+    std::optional<engine::Vector3> FixedReferenceDirection() const;
 
     // Index of `group` in PointGroups, -1 when it is not there.
     int IndexOf(const PointGroup& group) const;

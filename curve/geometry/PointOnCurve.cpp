@@ -1,5 +1,7 @@
 #include "curve/geometry/PointOnCurve.h"
 
+#include <optional>
+
 #include "curve/geometry/BezierCurve.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -49,36 +51,10 @@ void PointOnCurve::CalculateReference(const PointOnCurve& previousPoint, Vector3
         reference = previousReference.Normalized();
         return;
     }
-    Vector3 direction;
-    switch (curve.dimensionLockMode) {
-        case DimensionLockMode::x:
-            direction = Vector3::right();
-            break;
-        case DimensionLockMode::y:
-            direction = Vector3::up();
-            break;
-        case DimensionLockMode::z:
-            direction = Vector3::forward();
-            break;
-        case DimensionLockMode::none:
-            switch (curve.normalGenerationMode) {
-                case CurveNormalGenerationMode::BiasTowardsForward:
-                    direction = Vector3::forward();
-                    break;
-                case CurveNormalGenerationMode::BiasTowardsRight:
-                    direction = Vector3::right();
-                    break;
-                case CurveNormalGenerationMode::BiasTowardsUp:
-                    direction = Vector3::up();
-                    break;
-                case CurveNormalGenerationMode::MinimumDistance:
-                    direction =
-                        DoubleReflection(previousPoint.position, position, previousPoint.tangent.Normalized(),
-                                         tangent.Normalized(), previousReference);
-                    break;
-            }
-            break;
-    }
+    std::optional<Vector3> fixed = curve.FixedReferenceDirection();
+    Vector3 direction = fixed ? *fixed
+                              : DoubleReflection(previousPoint.position, position, previousPoint.tangent.Normalized(),
+                                                 tangent.Normalized(), previousReference);
     reference = Vector3::ProjectOnPlane(direction, tangent).Normalized();
 }
 

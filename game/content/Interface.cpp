@@ -17,6 +17,7 @@
 #include "game/flow/CheatingPanels.h"
 #include "game/flow/MenuController.h"
 #include "game/ui/SkinController.h"
+#include "game/ui/SkinSelection.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/TextAnimation.h"
 #include "game/ui/TutorialHandAnimation.h"
@@ -161,6 +162,19 @@ void StartMenu(World& world, GameObject& menu) {
     auto& pulse = tap.gameObject().AddComponent<TextAnimation>();
     pulse.scaleValue = 1.15f;
     pulse.Loop = true;
+
+    // Above the start control, so a press on a skin wears it without starting the level.
+    auto& choice = Widget(world, "SkinButtons", &menu, {0.5f, 0}, {0, 260}, {W, 180});
+    auto& selection = choice.AddComponent<SkinSelection>();
+    const auto& looks = SkinLooks();
+    float spacing = 190;
+    float first = -spacing * (static_cast<float>(looks.size()) - 1) / 2;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        engine::Button& button = MakeButton(world, choice, "SkinButton", "", {first + spacing * static_cast<float>(i), 0},
+                                            Color(1, 1, 1, 0.8f), true, {170, 170});
+        button.GetComponent<engine::Image>()->sprite = looks[i].sprite;
+        selection.SkinButtons.emplace_back(&button);
+    }
 }
 
 void Skins(World& world) {

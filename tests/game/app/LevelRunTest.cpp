@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <vector>
+
+#include "app/GameWorld.h"
+
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "tests/support/GameHarness.h"
@@ -57,4 +65,38 @@ TEST(LevelRun, AFrozenWorldIsCutOffAndTheStoredProgressMovesAsInPlay) {
         EXPECT_EQ(result.outcome, Outcome::NotStarted);
         EXPECT_EQ(result.level, 99);
     }
+}
+
+TEST(LevelRun, AHeadlessRunLeavesItsReportsInTheAnalyticsFile) {
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("archers-run-" + std::to_string(std::random_device()()));
+    {
+        Options options;
+        options.dataDir = data;
+        options.assetDir = ARCHERS_ASSET_DIR;
+        auto world = MakeGameWorld(options);
+        RunOptions run;
+        run.driver = Driver::Autopilot;
+        RunResult result = RunLevel(*world, run);
+        ASSERT_EQ(result.outcome, Outcome::Won) << result.Summary();
+    }
+    std::vector<std::string> reports;
+    std::ifstream file(data / "analytics.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        auto entry = nlohmann::json::parse(line);
+        std::string kind = entry["kind"];
+        if (kind == "progression")
+            reports.push_back(kind + " " + std::string(entry["status"]) + " " + std::string(entry["label"]));
+        if (kind == "event") {
+            std::string report = kind + " " + std::string(entry["name"]) + " count " +
+                                 std::to_string(int(entry["parameters"]["level_count"]));
+            if (entry["parameters"].contains("result"))
+                report += " " + std::string(entry["parameters"]["result"]);
+            reports.push_back(report);
+        }
+    }
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"progression Start 1", "event level_start count 1",
+                                        "progression Complete 1", "event level_finish count 2 win"}));
 }

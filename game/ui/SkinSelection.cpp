@@ -1,0 +1,17 @@
+#include "game/ui/SkinSelection.h"
+
+#include "engine/core/GameObject.h"
+#include "game/ui/SkinController.h"
+
+void SkinSelection::OnStart() {
+    SkinController* skins = SkinController::Instance.Get();
+    int unlocked = skins ? skins->GetMaxUnlockedSkin() : -1;
+    for (int i = 0; i < static_cast<int>(SkinButtons.size()); ++i) {
+        engine::Button* button = SkinButtons[i].Get();
+        if (!button) continue;
+        button->gameObject().SetActive(i <= unlocked);
+        button->onClick.Subscribe([i] {
+            if (SkinController* controller = SkinController::Instance.Get()) controller->SelectSkin(i);
+        });
+    }
+}
