@@ -7,7 +7,7 @@
 
 namespace engine {
 
-using EventValue = std::variant<int, float, std::string>;
+using EventValue = std::variant<int, float, bool, std::string>;
 // In the order they were given; reports keep that order.
 using EventParameters = std::vector<std::pair<std::string, EventValue>>;
 

@@ -170,9 +170,10 @@ void StartMenu(World& world, GameObject& menu) {
     float spacing = 190;
     float first = -spacing * (static_cast<float>(looks.size()) - 1) / 2;
     for (size_t i = 0; i < looks.size(); ++i) {
-        engine::Button& button = MakeButton(world, choice, "SkinButton", "", {first + spacing * static_cast<float>(i), 0},
-                                            Color(1, 1, 1, 0.8f), true, {170, 170});
-        button.GetComponent<engine::Image>()->sprite = looks[i].sprite;
+        engine::Button& button =
+            MakeButton(world, choice, "SkinButton", "", {first + spacing * static_cast<float>(i), 0},
+                       Color(1, 1, 1, 0.8f), true, {170, 170});
+        button.gameObject().GetComponent<engine::Image>()->sprite = looks[i].sprite;
         selection.SkinButtons.emplace_back(&button);
     }
 }

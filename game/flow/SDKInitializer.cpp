@@ -15,6 +15,7 @@ namespace {
 std::string ToText(const engine::EventValue& value) {
     if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
     if (const float* f = std::get_if<float>(&value)) return std::to_string(*f);
+    if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     return std::get<std::string>(value);
 }
 
@@ -72,7 +73,7 @@ void SDKInitializer::TrackYandexAppMetrica(EventNames eventNames, int levelNumbe
     map.emplace_back("level_diff", std::string("normal"));
     map.emplace_back("level_loop", 1);
     // The event service takes no booleans: the flag goes as its text.
-    map.emplace_back("level_random", std::string(random ? "true" : "false"));
+    map.emplace_back("level_random", random);
     map.emplace_back("level_type", std::string("normal"));
     map.emplace_back("game_mode", std::string("classic"));
     engine::IEventAnalytics& events = *world().services().events;

@@ -15,7 +15,3 @@ void TextAnimation::OnStart() {
     animation_->SetUnscaled();
     if (Loop) animation_->SetLoops(-1, engine::LoopType::Yoyo);
 }
-
-void TextAnimation::OnDestroy() {
-    if (animation_) animation_->Kill();
-}

@@ -11,7 +11,6 @@ public:
     bool Loop = false;
 
     void OnStart() override;
-    void OnDestroy() override;
     void StoredFields(engine::FieldVisitor& v) override;
 
 private:

@@ -2,11 +2,15 @@
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/World.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/crowd/MinionMovementController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
+#include "game/player/PlayerNavigationController.h"
 #include "game/ui/SkinController.h"
+#include "game/ui/SkinSelection.h"
 #include "game/ui/SoundController.h"
 #include "tests/support/GameHarness.h"
 
@@ -56,6 +60,8 @@ TEST(Skins, UnlockingTheLastTurnsOnTheJellyLookFromTheNextLevel) {
     EXPECT_FALSE(LevelController::Instance->Jelly) << "not in this level";
     game.LoadGameScene();
     EXPECT_TRUE(LevelController::Instance->Jelly);
+    EXPECT_TRUE(PlayerNavigationController::Instance->JellySkin->activeSelf())
+        << "the leader shows the jelly look";
     EXPECT_EQ(SkinController::Instance->inUseSkins[0]->name, "Halo");
 }
 
@@ -76,4 +82,27 @@ TEST(Sounds, ARequestIsDroppedWhileItsSourcePlays) {
     EXPECT_FALSE(sound.ArrowSoundsSource->isPlaying());
     sound.PlayArrowSound();
     EXPECT_TRUE(sound.ArrowSoundsSource->isPlaying());
+}
+
+TEST(Skins, TheMenuOffersEveryUnlockedSkinAndAPressWearsIt) {
+    GameHarness game({{GameManager::TUTORIAL, 1}, {SkinController::MAX_UNLOCKED_SKIN, 2}});
+    game.LoadGameScene();
+    auto* selection = game.world().FindFirstActive<SkinSelection>();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(selection->SkinButtons.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(selection->SkinButtons[i]->gameObject().activeSelf(), i <= 2) << i;
+
+    // A real press on the third button, through the screen.
+    engine::Vector2 at =
+        engine::UISystem::ScreenRect(*selection->SkinButtons[2]->gameObject().GetComponent<engine::UIRect>(),
+                                     game.world().input().screenSize)
+            .center();
+    game.world().input().SetPointer(true, at);
+    game.Step();
+    game.world().input().SetPointer(false, at);
+    game.Step();
+    EXPECT_EQ(SkinController::Instance->currentSkin, 2);
+    EXPECT_EQ(game.SavedInt(SkinController::SKIN), 2);
+    EXPECT_EQ(SkinController::Instance->inUseSkins[0]->name, "TopHat");
+    EXPECT_EQ(game.world().time().timeScale, 0) << "choosing a skin does not start the level";
 }
