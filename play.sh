@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh --target archers
-echo "No window yet: running the headless build."
-exec build/app/archers --headless "$@"
+# A window when there is a display (else the game says so and plays headless); --headless asks for that.
+exec build/app/archers "$@"

@@ -5,8 +5,9 @@
 const char* const USAGE =
     "Usage: archers [options]\n"
     "  --headless          play without a window at a fixed step, printing progress\n"
+    "                      (without it: a window, or headless when there is no display)\n"
     "  --level N           play level N (1 or more) instead of the stored one\n"
-    "  --autopilot         (headless) a bot holds the screen and steers\n"
+    "  --autopilot         (headless, screenshot) a bot holds the screen and steers\n"
     "  --no-touch          (headless) never touch the screen\n"
     "                      (without either, the run holds the screen and never steers)\n"
     "  --seed S            seed the random numbers\n"
@@ -16,6 +17,8 @@ const char* const USAGE =
     "  --assets DIR        read levels/ from DIR (default: the source tree)\n"
     "  --author FILE...    place every object of these level files on their track,\n"
     "                      run the edit hooks and write the files back\n"
+    "  --screenshot FILE   render one frame offscreen (no window or display needed) to a PNG\n"
+    "  --seconds T         (screenshot) play T seconds first (default 0: the start menu)\n"
     "  --help              show this text\n";
 
 namespace {
@@ -76,13 +79,21 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             options.dataDir = value();
         } else if (arg == "--assets") {
             options.assetDir = value();
+        } else if (arg == "--screenshot") {
+            options.screenshot = value();
+        } else if (arg == "--seconds") {
+            options.seconds = ParseSeconds(arg, value());
         } else if (arg == "--author") {
             options.author.push_back(value());
-            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) options.author.push_back(argv[++i]);
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                options.author.push_back(argv[++i]);
         } else {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (options.autopilot && options.noTouch) throw std::invalid_argument("--autopilot and --no-touch exclude each other");
+    if (options.seconds > 0 && !options.screenshot)
+        throw std::invalid_argument("--seconds only applies to --screenshot");
+    if (options.autopilot && options.noTouch)
+        throw std::invalid_argument("--autopilot and --no-touch exclude each other");
     return options;
 }

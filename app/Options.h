@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +17,9 @@ struct Options {
     float maxSeconds = 900;
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path assetDir;
-    std::vector<std::filesystem::path> author;  // level files to author in place
+    std::vector<std::filesystem::path> author;        // level files to author in place
+    std::optional<std::filesystem::path> screenshot;  // a PNG to render offscreen instead of playing
+    float seconds = 0;                                // simulated before the screenshot
 };
 
 // Throws std::invalid_argument with a message for the user.

@@ -3,6 +3,8 @@
 #include "app/Authoring.h"
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Screenshot.h"
+#include "app/Windowed.h"
 
 #ifndef ARCHERS_ASSET_DIR
 #define ARCHERS_ASSET_DIR "."
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.author.empty()) return AuthorLevels(options.author);
-    return RunHeadless(options);
+    if (options.screenshot) return TakeScreenshot(options);
+    if (options.headless) return RunHeadless(options);
+    return RunWindowed(options);
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/Font.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Camera;
+class Mesh;
+class World;
+}  // namespace engine
+
+// Draws a world into the current GL ES 3 framebuffer: the sky, the scene's renderers and lines from the
+// main camera, then the UI. Needs a current context for its whole life.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The 9:16 rect, in framebuffer pixels, that the game is drawn in: centred, as large as fits.
+    static void Letterbox(int width, int height, int& x, int& y, int& w, int& h);
+
+    // One frame into a framebuffer of width x height pixels; the camera's aspect follows the letterbox.
+    void Draw(engine::World& world, int width, int height);
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<engine::Mesh> source;
+        uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<std::pair<GLsizei, GLsizei>> subMeshes;  // first index, index count
+    };
+    // A vertex of the 2D pass: pixels, texture coordinates, colour.
+    struct Vertex2D {
+        float x, y, u, v, r, g, b, a;
+    };
+    // A vertex of the line bands: world position and colour.
+    struct LineVertex {
+        float x, y, z, r, g, b, a;
+    };
+
+    GpuMesh& Upload(const std::shared_ptr<engine::Mesh>& mesh);
+    void DrawScene(engine::World& world, engine::Camera& camera, const engine::Color& sky);
+    void DrawLines(engine::World& world, const engine::Matrix4x4& viewProjection, engine::Vector3 eye);
+    void DrawSky(const engine::Color& sky, int width, int height);
+    void DrawUI(engine::World& world, int width, int height);
+    void Rect2D(std::vector<Vertex2D>& out, float x0, float y0, float x1, float y1, const engine::Color& c);
+    void Pie(std::vector<Vertex2D>& out, engine::Vector2 centre, float radius, float start, float sweep,
+             const engine::Color& c);
+    void TextAt(std::vector<Vertex2D>& out, const std::string& text, float size, engine::Vector2 anchor,
+                float alignment, const engine::Color& c);
+    void Flush2D(std::vector<Vertex2D>& vertices, bool textured, int width, int height);
+
+    GLuint sceneProgram_ = 0, flatProgram_ = 0;
+    GLuint vao2D_ = 0, vbo2D_ = 0, vaoLines_ = 0, vboLines_ = 0;
+    GLuint fontTexture_ = 0;
+    Font font_;
+    std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
+};
