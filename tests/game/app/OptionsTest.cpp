@@ -27,6 +27,9 @@ TEST(Options, HeadlessRunsAreDescribedByTheirFlags) {
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
     EXPECT_EQ(o.assetDir, std::filesystem::path("assets"));
     EXPECT_EQ(Parse({"--author", "a.json", "b.json", "--headless"}).author.size(), 2u);
+    Options shot = Parse({"--screenshot", "run.png", "--seconds", "12", "--autopilot"});
+    EXPECT_EQ(shot.screenshot, std::filesystem::path("run.png"));
+    EXPECT_FLOAT_EQ(shot.seconds, 12);
 }
 
 TEST(Options, MistakesNameTheOptionAndTheValue) {
@@ -41,6 +44,7 @@ TEST(Options, MistakesNameTheOptionAndTheValue) {
         {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295, not '-1'"},
         {{"--max-seconds", "0"}, "--max-seconds wants a number of seconds above 0, not '0'"},
         {{"--autopilot", "--no-touch"}, "--autopilot and --no-touch exclude each other"},
+        {{"--seconds", "3"}, "--seconds only applies to --screenshot"},
         {{"--fly"}, "unknown option '--fly' (see --help)"},
     };
     for (const Case& c : cases) {
