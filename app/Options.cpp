@@ -19,6 +19,8 @@ const char* const USAGE =
     "                      run the edit hooks and write the files back\n"
     "  --screenshot FILE   render one frame offscreen (no window or display needed) to a PNG\n"
     "  --seconds T         (screenshot) play T seconds first (default 0: the start menu)\n"
+    "  --stats             (window) print the frame time (average, worst) and the frames\n"
+    "                      per second, once per second\n"
     "  --help              show this text\n";
 
 namespace {
@@ -71,6 +73,8 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             options.autopilot = true;
         } else if (arg == "--no-touch") {
             options.noTouch = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--seed") {
             options.seed = static_cast<uint32_t>(ParseWhole(arg, value(), 0, 4294967295L));
         } else if (arg == "--max-seconds") {

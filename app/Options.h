@@ -13,6 +13,7 @@ struct Options {
     std::optional<int> level;
     bool autopilot = false;
     bool noTouch = false;
+    bool stats = false;  // (window) print frame times once per second
     std::optional<uint32_t> seed;
     float maxSeconds = 900;
     std::optional<std::filesystem::path> dataDir;

@@ -4,10 +4,12 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "app/GameWorld.h"
 #include "app/Headless.h"
+#include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
 
 namespace {
@@ -36,6 +38,29 @@ GLFWwindow* OpenWindow() {
     return glfwCreateWindow(540, 960, "Archers", nullptr, nullptr);
 }
 
+// The seconds of simulation and rendering per frame, summed up and printed once per second.
+class FrameStats {
+public:
+    void Add(double now, double workSeconds) {
+        if (start_ < 0) start_ = now;
+        ++frames_;
+        total_ += workSeconds;
+        worst_ = std::max(worst_, workSeconds);
+        if (now - start_ < 1.0) return;
+        std::printf("frame %.2f ms average, %.2f ms worst, %.1f frames/s\n", 1000.0 * total_ / frames_,
+                    1000.0 * worst_, frames_ / (now - start_));
+        std::fflush(stdout);
+        *this = FrameStats();
+        start_ = now;
+    }
+
+private:
+    double start_ = -1;
+    int frames_ = 0;
+    double total_ = 0;
+    double worst_ = 0;
+};
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
@@ -51,7 +76,12 @@ int RunWindowed(const Options& options) {
     int code = 0;
     try {
         auto world = MakeGameWorld(options);
+        if (auto sound = OpenAlBackend::Open())
+            world->audio().SetBackend(std::move(sound));
+        else
+            std::cerr << "archers: no sound device; playing without sound\n";
         GlRenderer renderer;
+        FrameStats stats;
         world->LoadScene(BootSceneName());
         double last = glfwGetTime();
         while (!glfwWindowShouldClose(window)) {
@@ -83,6 +113,7 @@ int RunWindowed(const Options& options) {
             last = now;
             world->Frame(step);
             renderer.Draw(*world, width, height);
+            if (options.stats) stats.Add(now, glfwGetTime() - now);
             glfwSwapBuffers(window);
         }
         world->store().Save();

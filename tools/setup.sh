@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libgtest-dev libbenchmark-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
-    libglfw3-dev libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth)
+    libglfw3-dev libgl1-mesa-dri libegl-dev libgles-dev libopenal-dev xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do
