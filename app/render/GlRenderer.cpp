@@ -30,7 +30,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float PI = 3.14159265f;
 
 // Lit, vertex-coloured surfaces fading into the sky with distance. Meshes without normals take the
@@ -172,7 +171,7 @@ Color Lighter(const Color& c, float amount) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() : font_(FONT_FILE) {
+GlRenderer::GlRenderer(const std::string& fontFile) : font_(fontFile) {
     sceneProgram_ = Link(SCENE_VERTEX, SCENE_FRAGMENT, "scene");
     flatProgram_ = Link(FLAT_VERTEX, FLAT_FRAGMENT, "UI");
     glGenVertexArrays(1, &vao2D_);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +24,10 @@ class World;
 // main camera, then the UI. Needs a current context for its whole life.
 class GlRenderer {
 public:
-    GlRenderer();
+    static constexpr const char* DefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // The font is read from fontFile (a TrueType file).
+    explicit GlRenderer(const std::string& fontFile = DefaultFontFile);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
