@@ -6,11 +6,24 @@
 #include "game/content/Scenes.h"
 #include "game/flow/LevelController.h"
 
+namespace {
+
+std::filesystem::path DataFolder(const Options& options) {
+    return options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
+}
+
+}  // namespace
+
 std::unique_ptr<engine::World> MakeGameWorld(const Options& options) {
-    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
+    return MakeGameWorld(options,
+                         std::make_unique<engine::FileStoreBackend>(DataFolder(options) / "store.json"));
+}
+
+std::unique_ptr<engine::World> MakeGameWorld(const Options& options,
+                                             std::unique_ptr<engine::StoreBackend> store) {
     engine::WorldSetup setup;
-    setup.store = std::make_unique<engine::FileStoreBackend>(dataDir / "store.json");
-    setup.services = engine::Services::Local(dataDir / "analytics.jsonl");
+    setup.store = std::move(store);
+    setup.services = engine::Services::Local(DataFolder(options) / "analytics.jsonl");
     setup.assetRoot = options.assetDir;
     auto world = std::make_unique<engine::World>(std::move(setup));
     RegisterContent(*world);

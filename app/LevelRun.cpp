@@ -2,19 +2,17 @@
 
 #include <cstdio>
 
+#include "app/PlayState.h"
 #include "curve/geometry/Curve3D.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/JoystickWidget.h"
 #include "game/content/Scenes.h"
-#include "game/crowd/ArchersFormationController.h"
-#include "game/enemies/EnemyClusterController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/MenuController.h"
 #include "game/player/Autopilot.h"
-#include "game/player/PlayerNavigationController.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -25,13 +23,13 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
-void Measure(RunResult& result) {
-    if (auto* formation = ArchersFormationController::Instance.Get())
-        result.followers = static_cast<int>(formation->Minions.size());
-    if (auto* cluster = EnemyClusterController::Instance.Get()) {
-        result.enemiesLeft = static_cast<int>(cluster->enemies.size());
-        result.enemiesTotal = cluster->maxEnemies;
-    }
+// The crowd's and the enemies' counts into the result; the state read, for the progress line.
+PlayState Measure(const engine::World& world, RunResult& result) {
+    PlayState state = ReadPlayState(world);
+    result.followers = state.followers;
+    result.enemiesLeft = state.enemiesLeft;
+    result.enemiesTotal = state.enemiesTotal;
+    return state;
 }
 
 }  // namespace
@@ -109,18 +107,15 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
         result.gameSeconds = world.time().timeSinceLevelLoad;
         if (options.progress && result.gameSeconds >= nextProgress) {
             nextProgress += options.progressInterval;
-            Measure(result);
-            float distance = PlayerNavigationController::Instance
-                                 ? PlayerNavigationController::Instance->GetDistanceAlongCurve()
-                                 : 0;
+            PlayState state = Measure(world, result);
             options.progress(Format("  %6.1f s  distance %6.1f  followers %3d  enemies left %d/%d",
-                                    result.gameSeconds, distance, result.followers, result.enemiesLeft,
-                                    result.enemiesTotal));
+                                    result.gameSeconds, state.leaderDistance, result.followers,
+                                    result.enemiesLeft, result.enemiesTotal));
         }
         game = GameManager::Instance.Get();
         if (!game) break;
     }
-    Measure(result);
+    Measure(world, result);
     if (!game || !game->gameStopped) {
         result.outcome = RunResult::Outcome::Unfinished;
         result.reason = world.time().timeScale == 0 ? "the world stayed frozen (a panel waits for a touch)"

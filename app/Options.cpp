@@ -7,7 +7,8 @@ const char* const USAGE =
     "  --headless          play without a window at a fixed step, printing progress\n"
     "                      (without it: a window, or headless when there is no display)\n"
     "  --level N           play level N (1 or more) instead of the stored one\n"
-    "  --autopilot         (headless, screenshot) a bot holds the screen and steers\n"
+    "  --autopilot         a bot holds the screen and steers (in a window: through\n"
+    "                      the first level, then the mouse takes over)\n"
     "  --no-touch          (headless) never touch the screen\n"
     "                      (without either, the run holds the screen and never steers)\n"
     "  --seed S            seed the random numbers\n"
@@ -18,7 +19,8 @@ const char* const USAGE =
     "  --author FILE...    place every object of these level files on their track,\n"
     "                      run the edit hooks and write the files back\n"
     "  --screenshot FILE   render one frame offscreen (no window or display needed) to a PNG\n"
-    "  --seconds T         (screenshot) play T seconds first (default 0: the start menu)\n"
+    "  --seconds T         (screenshot) play T seconds first (default 0: the start menu);\n"
+    "                      (window) close the window after T seconds\n"
     "  --stats             (window) print the frame time (average, worst) and the frames\n"
     "                      per second, once per second\n"
     "  --help              show this text\n";
@@ -95,8 +97,8 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (options.seconds > 0 && !options.screenshot)
-        throw std::invalid_argument("--seconds only applies to --screenshot");
+    if (options.seconds > 0 && options.headless)
+        throw std::invalid_argument("--seconds applies to a window or --screenshot, not --headless (see --max-seconds)");
     if (options.autopilot && options.noTouch)
         throw std::invalid_argument("--autopilot and --no-touch exclude each other");
     return options;

@@ -6,11 +6,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/GameWorld.h"
 #include "app/Headless.h"
 #include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
+#include "engine/core/World.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/JoystickWidget.h"
+#include "game/content/Scenes.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/MenuController.h"
+#include "game/player/Autopilot.h"
 
 namespace {
 
@@ -38,17 +47,22 @@ GLFWwindow* OpenWindow() {
     return glfwCreateWindow(540, 960, "Archers", nullptr, nullptr);
 }
 
-// The seconds of simulation and rendering per frame, summed up and printed once per second.
+// Where the time of a frame goes (the game's step, the renderer's commands, the swap that waits for the
+// pixels), averaged and printed once per second with the worst frame and the frame rate.
 class FrameStats {
 public:
-    void Add(double now, double workSeconds) {
+    void Add(double now, double game, double draw, double swap) {
         if (start_ < 0) start_ = now;
         ++frames_;
-        total_ += workSeconds;
-        worst_ = std::max(worst_, workSeconds);
+        game_ += game;
+        draw_ += draw;
+        swap_ += swap;
+        worst_ = std::max(worst_, game + draw + swap);
         if (now - start_ < 1.0) return;
-        std::printf("frame %.2f ms average, %.2f ms worst, %.1f frames/s\n", 1000.0 * total_ / frames_,
-                    1000.0 * worst_, frames_ / (now - start_));
+        double ms = 1000.0 / frames_;
+        std::printf("frame %.2f ms (game %.2f, draw %.2f, swap %.2f), worst %.2f ms, %.1f frames/s\n",
+                    (game_ + draw_ + swap_) * ms, game_ * ms, draw_ * ms, swap_ * ms, 1000.0 * worst_,
+                    frames_ / (now - start_));
         std::fflush(stdout);
         *this = FrameStats();
         start_ = now;
@@ -57,8 +71,41 @@ public:
 private:
     double start_ = -1;
     int frames_ = 0;
-    double total_ = 0;
+    double game_ = 0, draw_ = 0, swap_ = 0;
     double worst_ = 0;
+};
+
+// The bot of --autopilot plays the first level in place of the mouse: it presses the start control once
+// the level waits under the menu, then holds and steers; when the level ends the mouse takes over.
+class WindowBot {
+public:
+    // False when the mouse drives this frame.
+    bool Drive(engine::World& world) {
+        if (done_) return false;
+        if (!started_) {
+            auto* menu = world.FindFirstActive<MenuController>();
+            bool ready = menu && LevelController::Instance && GameManager::Instance && world.SceneName() != BOOT_SCENE;
+            // The level freezes time under the menu in its first frame: press after that.
+            if (!ready || !std::exchange(ready_, true)) return true;
+            menu->TapDownStartPlay();
+            if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(false);
+            started_ = true;
+        }
+        if (!GameManager::Instance || GameManager::Instance->gameStopped) {
+            if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(true);
+            done_ = true;
+            return false;
+        }
+        Autopilot autopilot(world);
+        world.input().SetPointer(autopilot.Hold(), world.input().pointerPosition);
+        if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(autopilot.Steer());
+        return true;
+    }
+
+private:
+    bool ready_ = false;
+    bool started_ = false;
+    bool done_ = false;
 };
 
 }  // namespace
@@ -83,8 +130,9 @@ int RunWindowed(const Options& options) {
         GlRenderer renderer;
         FrameStats stats;
         world->LoadScene(BootSceneName());
-        double last = glfwGetTime();
-        while (!glfwWindowShouldClose(window)) {
+        WindowBot bot;
+        double start = glfwGetTime(), last = start;
+        while (!glfwWindowShouldClose(window) && (options.seconds <= 0 || last - start < options.seconds)) {
             glfwPollEvents();
             int width = 0, height = 0;
             glfwGetFramebufferSize(window, &width, &height);
@@ -105,16 +153,18 @@ int RunWindowed(const Options& options) {
             world->input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
             bool held = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS || pressedSinceFrame;
             pressedSinceFrame = false;
-            world->input().SetPointer(held, pointer);
+            if (!(options.autopilot && bot.Drive(*world))) world->input().SetPointer(held, pointer);
 
             double now = glfwGetTime();
             // A stall (a drag of the window, a breakpoint) must not throw the crowd down the track.
             float step = std::clamp(static_cast<float>(now - last), 0.0f, 1.0f / 20.0f);
             last = now;
             world->Frame(step);
+            double stepped = glfwGetTime();
             renderer.Draw(*world, width, height);
-            if (options.stats) stats.Add(now, glfwGetTime() - now);
+            double drawn = glfwGetTime();
             glfwSwapBuffers(window);
+            if (options.stats) stats.Add(now, stepped - now, drawn - stepped, glfwGetTime() - drawn);
         }
         world->store().Save();
     } catch (const std::exception& e) {

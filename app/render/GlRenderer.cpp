@@ -1,11 +1,13 @@
 #include "app/render/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,7 +24,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/JoystickWidget.h"
+#include "engine/ui/WorldImage.h"
 #include "engine/ui/WorldText.h"
+#include "engine/ui/Button.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -32,60 +37,59 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-// Lit, vertex-coloured surfaces fading into the sky with distance. Meshes without normals take the
-// face normal from the screen-space derivatives; lines are drawn unlit.
+// Lit, vertex-coloured surfaces fading into the sky with distance. Light and fog are worked out per
+// vertex: the parts are small and flat-coloured, and a software renderer pays for every fragment. A
+// vertex without a normal is lit as if facing up; lines are drawn unlit.
 constexpr const char* SCENE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 colour;
-uniform mat4 model;
+layout(location = 3) in mat4 model;  // per instance, locations 3 to 6
+layout(location = 7) in vec4 tint;   // per instance
 uniform mat4 viewProjection;
-out vec3 worldPosition;
-out vec3 worldNormal;
-out vec4 vertexColour;
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    worldNormal = mat3(model) * normal;
-    vertexColour = colour;
-    gl_Position = viewProjection * world;
-}
-)";
-constexpr const char* SCENE_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec3 worldPosition;
-in vec3 worldNormal;
-in vec4 vertexColour;
-uniform vec4 tint;
 uniform vec3 eye;
 uniform vec3 lightDirection;
 uniform vec3 fogColour;
 uniform vec2 fogRange;
 uniform float lit;
-out vec4 fragColour;
+out vec4 shadedColour;
 void main() {
-    vec3 n = worldNormal;
-    if (dot(n, n) < 1e-6) n = cross(dFdx(worldPosition), dFdy(worldPosition));
-    n = normalize(n);
-    if (dot(n, eye - worldPosition) < 0.0) n = -n;
+    vec4 world = model * vec4(position, 1.0);
+    vec3 n = mat3(model) * normal;
+    n = dot(n, n) < 1e-8 ? vec3(0.0, 1.0, 0.0) : normalize(n);
+    // Thin parts are seen from both sides: light the side that faces the eye.
+    if (dot(n, eye - world.xyz) < 0.0) n = -n;
     float diffuse = max(dot(n, -lightDirection), 0.0);
-    vec4 base = tint * vertexColour;
+    vec4 base = tint * colour;
     vec3 shaded = mix(base.rgb, base.rgb * (0.55 + 0.6 * diffuse), lit);
-    float fog = clamp((distance(eye, worldPosition) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
-    fragColour = vec4(mix(shaded, fogColour, fog), base.a);
+    float fog = clamp((distance(eye, world.xyz) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    shadedColour = vec4(mix(shaded, fogColour, fog), base.a);
+    gl_Position = viewProjection * world;
 }
 )";
-// The sky and the UI: pixels of the framebuffer, a colour, and the font atlas's coverage when textured.
+constexpr const char* SCENE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec4 shadedColour;
+out vec4 fragColour;
+void main() {
+    fragColour = shadedColour;
+}
+)";
+// The sky and the UI: pixels of the framebuffer, a colour, and per vertex what it samples: nothing (0),
+// the font atlas's coverage (1) or the picture atlas (2).
 constexpr const char* FLAT_VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
+layout(location = 3) in float source;
 uniform vec2 screen;
 out vec2 texCoord;
 out vec4 vertexColour;
+out float sampled;
 void main() {
     texCoord = uv;
     vertexColour = colour;
+    sampled = source;
     gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -93,12 +97,17 @@ constexpr const char* FLAT_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec2 texCoord;
 in vec4 vertexColour;
-uniform sampler2D atlas;
-uniform float textured;
+in float sampled;
+uniform sampler2D font;
+uniform sampler2D pictures;
 out vec4 fragColour;
 void main() {
-    float coverage = mix(1.0, texture(atlas, texCoord).r, textured);
-    fragColour = vec4(vertexColour.rgb, vertexColour.a * coverage);
+    if (sampled < 0.5)
+        fragColour = vertexColour;
+    else if (sampled < 1.5)
+        fragColour = vec4(vertexColour.rgb, vertexColour.a * texture(font, texCoord).r);
+    else
+        fragColour = vertexColour * texture(pictures, texCoord);
 }
 )";
 
@@ -153,18 +162,6 @@ void Layout(GLuint vao, GLuint vbo, std::initializer_list<int> sizes) {
     }
 }
 
-// Pictures are not loaded yet: a named sprite shows as a plate of a steady mid-tone hue of its own, so
-// white captions on it stay readable and different sprites look different.
-Color SpriteTint(const std::string& sprite) {
-    if (sprite.empty()) return Color::white();
-    float hue = static_cast<float>(std::hash<std::string>{}(sprite) % 360) / 60.0f;
-    auto channel = [&](float offset) {
-        float k = std::fmod(offset + hue, 6.0f);
-        return 0.75f - 0.45f * std::max(0.0f, std::min({k, 4 - k, 1.0f}));
-    };
-    return {channel(5), channel(3), channel(1), 1};
-}
-
 Color Lighter(const Color& c, float amount) {
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
 }
@@ -176,7 +173,8 @@ GlRenderer::GlRenderer(const std::string& fontFile) : font_(fontFile) {
     flatProgram_ = Link(FLAT_VERTEX, FLAT_FRAGMENT, "UI");
     glGenVertexArrays(1, &vao2D_);
     glGenBuffers(1, &vbo2D_);
-    Layout(vao2D_, vbo2D_, {2, 2, 4});
+    Layout(vao2D_, vbo2D_, {2, 2, 4, 1});
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &vaoLines_);
     glGenBuffers(1, &vboLines_);
     glBindVertexArray(vaoLines_);
@@ -198,6 +196,17 @@ GlRenderer::GlRenderer(const std::string& fontFile) : font_(fontFile) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenTextures(1, &pictureTexture_);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictures_.size(), pictures_.size(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pictures_.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 GlRenderer::~GlRenderer() {
@@ -210,7 +219,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &vbo2D_);
     glDeleteVertexArrays(1, &vaoLines_);
     glDeleteBuffers(1, &vboLines_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &fontTexture_);
+    glDeleteTextures(1, &pictureTexture_);
     glDeleteProgram(sceneProgram_);
     glDeleteProgram(flatProgram_);
 }
@@ -237,16 +248,17 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
     if (!camera) camera = world.FindFirstActive<engine::Camera>();
     Color sky = camera ? camera->backgroundColor : Color(0.62f, 0.86f, 0.96f, 1);
 
+    // The sky fills the bars beside or above a 9:16 game on a screen of another shape.
+    DrawSky(sky, width, height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    DrawSky(sky, width, height);
     if (camera) {
         camera->SetScreenSize(w, h);
         glViewport(x, y, w, h);
         DrawScene(world, *camera, sky);
         glViewport(0, 0, width, height);
     }
-    DrawUI(world, width, height);
+    DrawUI(world, camera, width, height);
     glDisable(GL_SCISSOR_TEST);
 
     // Meshes whose owners are gone give their buffers back.
@@ -269,6 +281,10 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<engine::Mesh>& mes
         glGenBuffers(1, &gpu.ibo);
         Layout(gpu.vao, gpu.vbo, {3, 3, 4});
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        for (int column = 0; column < 5; ++column) {
+            glEnableVertexAttribArray(3 + column);
+            glVertexAttribDivisor(3 + column, 1);
+        }
     }
     gpu.source = mesh;
     gpu.version = mesh->version();
@@ -283,6 +299,13 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<engine::Mesh>& mes
         data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r / 255.0f,
                                  c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
     }
+    Vector3 low = positions[0], high = positions[0];
+    for (const Vector3& p : positions) {
+        low = Vector3::Min(low, p);
+        high = Vector3::Max(high, p);
+    }
+    gpu.centre = (low + high) * 0.5f;
+    gpu.radius = (high - low).Magnitude() * 0.5f;
     std::vector<uint32_t> indices;
     gpu.subMeshes.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -315,14 +338,31 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
 
-    struct Item {
-        GpuMesh* mesh;
-        size_t subMesh;
-        engine::Matrix4x4 model;
-        Color colour;
+    // The sides and the far end of the view, as planes (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
+    const float* m = viewProjection.m;
+    auto row = [&](int r) { return std::array<float, 4>{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+    std::array<std::array<float, 4>, 5> planes;
+    for (int i = 0; i < 5; ++i) {
+        auto w = row(3), axis = row(i / 2 == 2 ? 2 : i / 2);
+        float sign = i == 4 ? -1.0f : (i % 2 == 0 ? 1.0f : -1.0f);
+        for (int k = 0; k < 4; ++k) planes[i][k] = w[k] + sign * axis[k];
+        float length = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] +
+                                 planes[i][2] * planes[i][2]);
+        for (float& v : planes[i]) v /= length;
+    }
+    // A part smaller than a pixel or so is not missed (the far ranks' limbs and bows), and a crowd has
+    // many of them.
+    Vector3 view = camera.transform().forward();
+    float pixelsPerUnit = static_cast<float>(camera.pixelHeight) * 0.5f /
+                          std::tan(camera.fieldOfView * 0.5f * PI / 180.0f);
+    auto visible = [&](const Vector3& centre, float radius) {
+        for (const auto& p : planes)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        float depth = Vector3::Dot(centre - eye, view);
+        return depth <= radius || radius * pixelsPerUnit > depth * 1.2f;
     };
-    std::vector<Item> transparent;
-    GLint model = At(sceneProgram_, "model"), tint = At(sceneProgram_, "tint");
+
+    std::vector<Item> opaque, transparent;
     for (auto* renderer : world.FindAll<engine::MeshRenderer>()) {
         if (!renderer->enabled()) continue;
         std::shared_ptr<engine::Mesh> mesh;
@@ -333,6 +373,10 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
         if (!mesh || mesh->vertices().empty()) continue;
         GpuMesh& gpu = Upload(mesh);
         engine::Matrix4x4 matrix = renderer->transform().localToWorldMatrix();
+        float scale = std::max({Vector3(matrix.m[0], matrix.m[1], matrix.m[2]).Magnitude(),
+                                Vector3(matrix.m[4], matrix.m[5], matrix.m[6]).Magnitude(),
+                                Vector3(matrix.m[8], matrix.m[9], matrix.m[10]).Magnitude()});
+        if (!visible(matrix.MultiplyPoint(gpu.centre), gpu.radius * scale)) continue;
         for (size_t s = 0; s < gpu.subMeshes.size(); ++s) {
             if (gpu.subMeshes[s].second == 0) continue;
             // Sub-meshes past the material list take the last material, as a missing one would be pink.
@@ -340,17 +384,14 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
             const engine::Material* material =
                 materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             Color colour = material ? material->color : Color::white();
-            if (material && material->transparent) {
-                transparent.push_back({&gpu, s, matrix, colour});
-                continue;
-            }
-            glUniformMatrix4fv(model, 1, GL_FALSE, matrix.m);
-            glUniform4f(tint, colour.r, colour.g, colour.b, colour.a);
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.subMeshes[s].second, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<intptr_t>(gpu.subMeshes[s].first * 4)));
+            (material && material->transparent ? transparent : opaque).push_back({&gpu, s, matrix, colour});
         }
     }
+    // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and sub-mesh.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.mesh, a.subMesh) < std::tie(b.mesh, b.subMesh);
+    });
+    DrawItems(opaque, true);
     // See-through surfaces last, far to near, without hiding each other.
     std::sort(transparent.begin(), transparent.end(), [&](const Item& a, const Item& b) {
         auto distance = [&](const Item& i) {
@@ -362,19 +403,42 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : transparent) {
-        glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m);
-        glUniform4f(tint, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->subMeshes[item.subMesh].second, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(
-                           static_cast<intptr_t>(item.mesh->subMeshes[item.subMesh].first * 4)));
-    }
+    DrawItems(transparent, false);
     DrawLines(world, viewProjection, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+}
+
+void GlRenderer::DrawItems(const std::vector<Item>& items, bool batch) {
+    if (items.empty()) return;
+    // Per instance: the model matrix's four columns, then the tint.
+    std::vector<float> instances;
+    instances.reserve(items.size() * 20);
+    for (const Item& item : items) {
+        instances.insert(instances.end(), item.model.m, item.model.m + 16);
+        instances.insert(instances.end(), {item.colour.r, item.colour.g, item.colour.b, item.colour.a});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * 4), instances.data(),
+                 GL_STREAM_DRAW);
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        while (batch && last < items.size() && items[last].mesh == items[first].mesh &&
+               items[last].subMesh == items[first].subMesh)
+            ++last;
+        const GpuMesh& mesh = *items[first].mesh;
+        glBindVertexArray(mesh.vao);
+        for (int column = 0; column < 5; ++column)
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, 80,
+                                  reinterpret_cast<const void*>(first * 80 + column * 16));
+        auto [start, count] = mesh.subMeshes[items[first].subMesh];
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<intptr_t>(start) * 4),
+                                static_cast<GLsizei>(last - first));
+        first = last;
+    }
 }
 
 void GlRenderer::DrawLines(engine::World& world, const engine::Matrix4x4& viewProjection, Vector3 eye) {
@@ -403,10 +467,11 @@ void GlRenderer::DrawLines(engine::World& world, const engine::Matrix4x4& viewPr
         }
     }
     if (vertices.empty()) return;
-    engine::Matrix4x4 identity = engine::Matrix4x4::Identity();
-    glUniformMatrix4fv(At(sceneProgram_, "model"), 1, GL_FALSE, identity.m);
+    // The band's vertices are in the world already: an identity model and no tint.
+    for (int column = 0; column < 4; ++column)
+        glVertexAttrib4f(3 + column, column == 0, column == 1, column == 2, column == 3);
+    glVertexAttrib4f(7, 1, 1, 1, 1);
     glUniformMatrix4fv(At(sceneProgram_, "viewProjection"), 1, GL_FALSE, viewProjection.m);
-    glUniform4f(At(sceneProgram_, "tint"), 1, 1, 1, 1);
     glUniform1f(At(sceneProgram_, "lit"), 0);
     glBindVertexArray(vaoLines_);
     glBindBuffer(GL_ARRAY_BUFFER, vboLines_);
@@ -422,70 +487,134 @@ void GlRenderer::DrawSky(const Color& sky, int width, int height) {
     Color bottom = Lighter(sky, 0.25f);
     float w = static_cast<float>(width), h = static_cast<float>(height);
     std::vector<Vertex2D> v = {
-        {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1}, {w, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1},
-        {w, h, 0, 0, top.r, top.g, top.b, 1},          {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1},
-        {w, h, 0, 0, top.r, top.g, top.b, 1},          {0, h, 0, 0, top.r, top.g, top.b, 1},
+        {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0}, {w, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0},
+        {w, h, 0, 0, top.r, top.g, top.b, 1, 0},          {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0},
+        {w, h, 0, 0, top.r, top.g, top.b, 1, 0},          {0, h, 0, 0, top.r, top.g, top.b, 1, 0},
     };
-    Flush2D(v, false, width, height);
+    Flush2D(v, width, height);
 }
 
-void GlRenderer::Rect2D(std::vector<Vertex2D>& out, float x0, float y0, float x1, float y1, const Color& c) {
-    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
-        out.push_back({x, y, 0, 0, c.r, c.g, c.b, c.a});
+void GlRenderer::Quad2D(std::vector<Vertex2D>& out, const engine::Rect& r, const Color& c, const Region* picture,
+                        float u0, float u1) {
+    // Picture rows run top down, the screen's y up.
+    float pu0 = 0, pv0 = 0, pu1 = 0, pv1 = 0, source = 0;
+    if (picture) {
+        pu0 = picture->u0 + (picture->u1 - picture->u0) * u0;
+        pu1 = picture->u0 + (picture->u1 - picture->u0) * u1;
+        pv0 = picture->v1;
+        pv1 = picture->v0;
+        source = 2;
+    }
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    for (auto [x, y, u, v] : {std::tuple{x0, y0, pu0, pv0},
+                              {x1, y0, pu1, pv0},
+                              {x1, y1, pu1, pv1},
+                              {x0, y0, pu0, pv0},
+                              {x1, y1, pu1, pv1},
+                              {x0, y1, pu0, pv1}})
+        out.push_back({x, y, u, v, c.r, c.g, c.b, c.a, source});
 }
 
-void GlRenderer::Pie(std::vector<Vertex2D>& out, Vector2 centre, float radius, float start, float sweep,
-                     const Color& c) {
+void GlRenderer::RoundedRect2D(std::vector<Vertex2D>& out, const engine::Rect& r, float radius, const Color& c) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    if (radius < 1) {
+        Quad2D(out, r, c);
+        return;
+    }
+    // A fan from the centre over the outline: four quarter circles joined by the straight edges.
+    constexpr int STEPS = 6;
+    std::vector<Vector2> outline;
+    const Vector2 corners[4] = {{r.x + r.width - radius, r.y + r.height - radius},
+                                {r.x + radius, r.y + r.height - radius},
+                                {r.x + radius, r.y + radius},
+                                {r.x + r.width - radius, r.y + radius}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= STEPS; ++i) {
+            float a = (static_cast<float>(corner) + static_cast<float>(i) / STEPS) * PI / 2;
+            outline.push_back(corners[corner] + Vector2(std::cos(a), std::sin(a)) * radius);
+        }
+    Vector2 centre = r.center();
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vector2& a = outline[i];
+        const Vector2& b = outline[(i + 1) % outline.size()];
+        for (const Vector2& p : {centre, a, b}) out.push_back({p.x, p.y, 0, 0, c.r, c.g, c.b, c.a, 0});
+    }
+}
+
+void GlRenderer::RadialFill2D(std::vector<Vertex2D>& out, const engine::Rect& r, float start, float sweep,
+                              const Color& c, const Region* picture) {
+    // Rays from the centre to the rect's border, so that a full turn covers the whole picture.
+    Vector2 centre = r.center();
+    float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    auto vertex = [&](float angle) {
+        float dx = std::cos(angle), dy = std::sin(angle);
+        float reach = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                               std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+        return Vector2(centre.x + dx * reach, centre.y + dy * reach);
+    };
+    auto push = [&](Vector2 p) {
+        float u = 0, v = 0;
+        if (picture) {
+            u = picture->u0 + (picture->u1 - picture->u0) * (p.x - r.x) / r.width;
+            v = picture->v0 + (picture->v1 - picture->v0) * (r.y + r.height - p.y) / r.height;
+        }
+        out.push_back({p.x, p.y, u, v, c.r, c.g, c.b, c.a, picture ? 2.0f : 0.0f});
+    };
     int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (2 * PI) * 64)));
     for (int i = 0; i < steps; ++i) {
         float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
         float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
-        out.push_back({centre.x, centre.y, 0, 0, c.r, c.g, c.b, c.a});
-        out.push_back(
-            {centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0), 0, 0, c.r, c.g, c.b, c.a});
-        out.push_back(
-            {centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1), 0, 0, c.r, c.g, c.b, c.a});
+        push(centre);
+        push(vertex(a0));
+        push(vertex(a1));
     }
 }
 
 void GlRenderer::TextAt(std::vector<Vertex2D>& out, const std::string& text, float size, Vector2 anchor,
                         float alignment, const Color& c) {
     // Lines stacked downwards, the block centred on the anchor's height; alignment 0 left, 0.5 centre, 1
-    // right.
+    // right. A soft shadow under the glyphs keeps them readable on the sky and on the road.
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     float scale = size / Font::BakedPixels;
     float lineHeight = size * 1.15f;
-    float baseline = anchor.y + lineHeight * static_cast<float>(lines.size()) * 0.5f - size * 0.8f;
-    for (const std::string& line : lines) {
-        float x = 0;
-        float left = anchor.x - font_.Width(line) * scale * alignment;
-        Font::Quad q;
-        for (char ch : line) {
-            if (!font_.Glyph(ch, x, q)) continue;
-            float x0 = left + q.x0 * scale, x1 = left + q.x1 * scale;
-            float y0 = baseline - q.y1 * scale, y1 = baseline - q.y0 * scale;
-            for (auto [px, py, u, v] : {std::tuple{x0, y0, q.u0, q.v1},
-                                        {x1, y0, q.u1, q.v1},
-                                        {x1, y1, q.u1, q.v0},
-                                        {x0, y0, q.u0, q.v1},
-                                        {x1, y1, q.u1, q.v0},
-                                        {x0, y1, q.u0, q.v0}})
-                out.push_back({px, py, u, v, c.r, c.g, c.b, c.a});
+    float drop = std::max(1.0f, size * 0.05f);
+    Color shadow(0, 0, 0, c.a * 0.35f);
+    for (auto [dx, dy, colour] : {std::tuple{drop, -drop, shadow}, {0.0f, 0.0f, c}}) {
+        float baseline = anchor.y + lineHeight * static_cast<float>(lines.size()) * 0.5f - size * 0.8f + dy;
+        for (const std::string& line : lines) {
+            float x = 0;
+            float left = anchor.x - font_.Width(line) * scale * alignment + dx;
+            Font::Quad q;
+            for (char ch : line) {
+                if (!font_.Glyph(ch, x, q)) continue;
+                float x0 = left + q.x0 * scale, x1 = left + q.x1 * scale;
+                float y0 = baseline - q.y1 * scale, y1 = baseline - q.y0 * scale;
+                for (auto [px, py, u, v] : {std::tuple{x0, y0, q.u0, q.v1},
+                                            {x1, y0, q.u1, q.v1},
+                                            {x1, y1, q.u1, q.v0},
+                                            {x0, y0, q.u0, q.v1},
+                                            {x1, y1, q.u1, q.v0},
+                                            {x0, y1, q.u0, q.v0}})
+                    out.push_back({px, py, u, v, colour.r, colour.g, colour.b, colour.a, 1});
+            }
+            baseline -= lineHeight;
         }
-        baseline -= lineHeight;
     }
 }
 
-void GlRenderer::Flush2D(std::vector<Vertex2D>& vertices, bool textured, int width, int height) {
+void GlRenderer::Flush2D(std::vector<Vertex2D>& vertices, int width, int height) {
     if (vertices.empty()) return;
     glUseProgram(flatProgram_);
     glUniform2f(At(flatProgram_, "screen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1f(At(flatProgram_, "textured"), textured ? 1.0f : 0.0f);
-    glUniform1i(At(flatProgram_, "atlas"), 0);
+    glUniform1i(At(flatProgram_, "font"), 0);
+    glUniform1i(At(flatProgram_, "pictures"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao2D_);
@@ -498,24 +627,55 @@ void GlRenderer::Flush2D(std::vector<Vertex2D>& vertices, bool textured, int wid
     vertices.clear();
 }
 
-void GlRenderer::DrawUI(engine::World& world, int width, int height) {
+namespace {
+
+// The largest rect of the given aspect (width / height) centred in r.
+engine::Rect Fit(const engine::Rect& r, float aspect) {
+    if (aspect <= 0 || r.height <= 0) return r;
+    float w = std::min(r.width, r.height * aspect), h = w / aspect;
+    return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
+
+Color Times(const Color& a, float k) {
+    return {a.r * k, a.g * k, a.b * k, a.a};
+}
+
+}  // namespace
+
+void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, int width, int height) {
     Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     float scale = engine::UISystem::ScaleFor(screen);
     int vx, vy, vw, vh;
     Letterbox(width, height, vx, vy, vw, vh);
+    std::vector<Vertex2D> ui;
 
-    // The labels in the world lie under the interface.
-    std::vector<Vertex2D> shapes, glyphs;
-    for (auto* label : world.FindAll<engine::WorldText>()) {
-        if (!label->enabled() || label->text.empty()) continue;
-        std::optional<Vector3> at = label->ScreenPosition();
-        if (!at) continue;
-        Vector2 pixel(at->x + static_cast<float>(vx), at->y + static_cast<float>(vy));
-        TextAt(glyphs, label->text,
-               label->fontSize * static_cast<float>(vh) / engine::UIRect::ReferenceHeight, pixel, 0.5f,
-               label->color);
+    // The labels and icons in the world lie under the interface, sized by their distance.
+    if (camera) {
+        float pixelsPerUnit =
+            static_cast<float>(vh) * 0.5f / std::tan(camera->fieldOfView * 0.5f * PI / 180.0f);
+        auto project = [&](Vector3 world) -> std::optional<Vector3> {
+            Vector3 at = camera->WorldToScreenPoint(world);
+            if (at.z <= camera->nearClipPlane) return std::nullopt;
+            return Vector3(at.x + static_cast<float>(vx), at.y + static_cast<float>(vy), at.z);
+        };
+        for (auto* icon : world.FindAll<engine::WorldImage>()) {
+            const Region* picture = pictures_.Find(icon->sprite);
+            if (!icon->enabled() || !picture) continue;
+            auto at = project(icon->WorldPosition());
+            if (!at) continue;
+            float h = icon->worldHeight * pixelsPerUnit / at->z, w = h * picture->aspect;
+            Quad2D(ui, {at->x - w / 2, at->y - h / 2, w, h}, icon->color, picture);
+        }
+        for (auto* label : world.FindAll<engine::WorldText>()) {
+            if (!label->enabled() || label->text.empty()) continue;
+            auto at = project(label->WorldPosition());
+            if (!at) continue;
+            float size = label->worldHeight > 0 ? label->worldHeight * pixelsPerUnit / at->z
+                                                : label->fontSize * static_cast<float>(vh) /
+                                                      engine::UIRect::ReferenceHeight;
+            TextAt(ui, label->text, size, {at->x, at->y}, 0.5f, label->color);
+        }
     }
-    Flush2D(glyphs, true, width, height);
 
     // Widgets in creation order, so a later one is drawn over an earlier one; text over its own rect.
     for (const auto& object : world.objects()) {
@@ -532,25 +692,37 @@ void GlRenderer::DrawUI(engine::World& world, int width, int height) {
                       r.y + r.height * rect->pivot.y + offset.y * scale);
         r = {pivot.x - r.width * rect->pivot.x * grow.x, pivot.y - r.height * rect->pivot.y * grow.y,
              r.width * grow.x, r.height * grow.y};
+        // Plates smaller than the screen get round corners; backdrops stay square.
+        bool backdrop = r.width >= static_cast<float>(vw) * 0.99f && r.height >= static_cast<float>(vh) * 0.99f;
+        float corner = backdrop ? 0.0f : std::min(r.width, r.height) * 0.18f;
         if (auto* panel = object->GetComponent<engine::Panel>(); panel && panel->enabled())
-            Rect2D(shapes, r.x, r.y, r.x + r.width, r.y + r.height, panel->color);
+            RoundedRect2D(ui, r, corner, panel->color);
         if (auto* image = object->GetComponent<engine::Image>(); image && image->enabled()) {
             float fill = image->fillAmount();
-            Color tint = SpriteTint(image->sprite);
-            Color colour(image->color.r * tint.r, image->color.g * tint.g, image->color.b * tint.b,
-                         image->color.a);
+            const Region* picture = pictures_.Find(image->sprite);
+            engine::Rect area = picture ? Fit(r, picture->aspect) : r;
             if (image->fillMethod == engine::FillMethod::Horizontal) {
-                float w = r.width * fill;
-                if (image->fillOrigin == engine::Image::OriginRight)
-                    Rect2D(shapes, r.x + r.width - w, r.y, r.x + r.width, r.y + r.height, colour);
-                else
-                    Rect2D(shapes, r.x, r.y, r.x + w, r.y + r.height, colour);
+                if (picture) {
+                    bool fromRight = image->fillOrigin == engine::Image::OriginRight;
+                    float w = area.width * fill;
+                    engine::Rect part{fromRight ? area.x + area.width - w : area.x, area.y, w, area.height};
+                    Quad2D(ui, part, image->color, picture, fromRight ? 1 - fill : 0, fromRight ? 1 : fill);
+                } else if (fill >= 1 && object->GetComponent<engine::Button>()) {
+                    // A button: a raised plate with a darker edge below it.
+                    engine::Rect lip{r.x, r.y - r.height * 0.07f, r.width, r.height};
+                    RoundedRect2D(ui, lip, corner, Times(image->color, 0.7f));
+                    RoundedRect2D(ui, r, corner, image->color);
+                } else {
+                    float w = r.width * fill;
+                    bool fromRight = image->fillOrigin == engine::Image::OriginRight;
+                    RoundedRect2D(ui, {fromRight ? r.x + r.width - w : r.x, r.y, w, r.height}, corner, image->color);
+                }
             } else if (fill > 0) {
                 // Angles counter-clockwise from the right; the origin names where the sweep starts.
                 static constexpr float starts[] = {-PI / 2, 0, PI / 2, PI};
                 float start = starts[std::clamp(image->fillOrigin, 0, 3)];
                 float sweep = 2 * PI * fill * (image->fillClockwise ? -1.0f : 1.0f);
-                Pie(shapes, r.center(), std::min(r.width, r.height) * 0.5f, start, sweep, colour);
+                RadialFill2D(ui, area, start, sweep, image->color, picture);
             }
         }
         if (auto* text = object->GetComponent<engine::Text>();
@@ -559,10 +731,18 @@ void GlRenderer::DrawUI(engine::World& world, int width, int height) {
                               : text->alignment == engine::TextAlignment::Right ? 1.0f
                                                                                 : 0.5f;
             Vector2 anchor(r.x + r.width * alignment, r.center().y);
-            Flush2D(shapes, false, width, height);
-            TextAt(glyphs, text->text, text->fontSize * scale * grow.y, anchor, alignment, text->color);
-            Flush2D(glyphs, true, width, height);
+            TextAt(ui, text->text, text->fontSize * scale * grow.y, anchor, alignment, text->color);
+        }
+        // The joystick: a ring where the finger came down and a knob under it.
+        if (auto* stick = object->GetComponent<engine::JoystickWidget>(); stick && stick->enabled() && stick->IsShown()) {
+            const Region* base = pictures_.Find("Joystick/Base");
+            const Region* knob = pictures_.Find("Joystick/Knob");
+            Vector2 b = engine::UISystem::ToScreen(stick->basePosition(), screen);
+            Vector2 k = engine::UISystem::ToScreen(stick->knobPosition(), screen);
+            float outer = stick->knobRadius * 2.4f * scale, inner = stick->knobRadius * scale;
+            Quad2D(ui, {b.x - outer / 2, b.y - outer / 2, outer, outer}, Color(1, 1, 1, 0.8f), base);
+            Quad2D(ui, {k.x - inner / 2, k.y - inner / 2, inner, inner}, Color(1, 1, 1, 0.95f), knob);
         }
     }
-    Flush2D(shapes, false, width, height);
+    Flush2D(ui, width, height);
 }

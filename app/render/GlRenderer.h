@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/render/Font.h"
+#include "app/render/Pictures.h"
+#include "engine/ui/Rect.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
@@ -44,31 +46,50 @@ private:
         uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<std::pair<GLsizei, GLsizei>> subMeshes;  // first index, index count
+        engine::Vector3 centre;  // a sphere around the vertices, for culling what the camera cannot see
+        float radius = 0;
     };
     // A vertex of the 2D pass: pixels, texture coordinates, colour.
     struct Vertex2D {
         float x, y, u, v, r, g, b, a;
+        float source;  // 0 plain colour, 1 font coverage, 2 picture
     };
+    using Region = PictureAtlas::Region;
     // A vertex of the line bands: world position and colour.
     struct LineVertex {
         float x, y, z, r, g, b, a;
     };
 
+    // One surface to draw: a sub-mesh with its object's matrix and its material's colour.
+    struct Item {
+        GpuMesh* mesh;
+        size_t subMesh;
+        engine::Matrix4x4 model;
+        engine::Color colour;
+    };
+
     GpuMesh& Upload(const std::shared_ptr<engine::Mesh>& mesh);
     void DrawScene(engine::World& world, engine::Camera& camera, const engine::Color& sky);
+    // Runs of the same sub-mesh in a row are drawn as one instanced call when batch is set.
+    void DrawItems(const std::vector<Item>& items, bool batch);
     void DrawLines(engine::World& world, const engine::Matrix4x4& viewProjection, engine::Vector3 eye);
     void DrawSky(const engine::Color& sky, int width, int height);
-    void DrawUI(engine::World& world, int width, int height);
-    void Rect2D(std::vector<Vertex2D>& out, float x0, float y0, float x1, float y1, const engine::Color& c);
-    void Pie(std::vector<Vertex2D>& out, engine::Vector2 centre, float radius, float start, float sweep,
-             const engine::Color& c);
+    void DrawUI(engine::World& world, engine::Camera* camera, int width, int height);
+    // A rect in a colour, or a part of a picture (u0..u1 of its width) tinted by it.
+    void Quad2D(std::vector<Vertex2D>& out, const engine::Rect& r, const engine::Color& c,
+                const Region* picture = nullptr, float u0 = 0, float u1 = 1);
+    void RoundedRect2D(std::vector<Vertex2D>& out, const engine::Rect& r, float radius, const engine::Color& c);
+    // The part of r (or of the picture in it) that a sweep from the start angle covers, radians.
+    void RadialFill2D(std::vector<Vertex2D>& out, const engine::Rect& r, float start, float sweep,
+                      const engine::Color& c, const Region* picture);
     void TextAt(std::vector<Vertex2D>& out, const std::string& text, float size, engine::Vector2 anchor,
                 float alignment, const engine::Color& c);
-    void Flush2D(std::vector<Vertex2D>& vertices, bool textured, int width, int height);
+    void Flush2D(std::vector<Vertex2D>& vertices, int width, int height);
 
     GLuint sceneProgram_ = 0, flatProgram_ = 0;
-    GLuint vao2D_ = 0, vbo2D_ = 0, vaoLines_ = 0, vboLines_ = 0;
-    GLuint fontTexture_ = 0;
+    GLuint vao2D_ = 0, vbo2D_ = 0, vaoLines_ = 0, vboLines_ = 0, instanceVbo_ = 0;
+    GLuint fontTexture_ = 0, pictureTexture_ = 0;
     Font font_;
+    PictureAtlas pictures_;
     std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
 };

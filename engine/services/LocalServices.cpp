@@ -15,7 +15,7 @@ AnalyticsFile::Line ToJson(const EventParameters& parameters) {
         if (const float* number = std::get_if<float>(&value)) {
             object[name] = ReadableDouble(*number);
         } else {
-            std::visit([&](const auto& plain) { object[name] = plain; }, value);
+            std::visit([&object, &name = name](const auto& plain) { object[name] = plain; }, value);
         }
     }
     return object;

@@ -4,20 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/storage/ReadableFloat.h"
+#include "engine/storage/StoreJson.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 namespace {
 
@@ -40,48 +36,6 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string& text) {
     if (count < 0) problem = "cannot be read (" + SystemError() + ")";
     ::close(fd);
     return problem;
-}
-
-// The value as an int or a float, or why it is neither.
-std::variant<StoreValue, std::string> ToStoreValue(const std::string& key, const Json& value) {
-    std::string where = "the value of \"" + key + "\" ";
-    if (value.is_number_unsigned()) {
-        auto number = value.get<uint64_t>();
-        if (number <= INT_MAX) return StoreValue(static_cast<int>(number));
-        return where + "(" + value.dump() + ") is too large for an int";
-    }
-    if (value.is_number_integer()) {
-        auto number = value.get<int64_t>();
-        if (number >= INT_MIN && number <= INT_MAX) return StoreValue(static_cast<int>(number));
-        return where + "(" + value.dump() + ") is too large for an int";
-    }
-    if (value.is_number_float()) {
-        auto number = static_cast<float>(value.get<double>());
-        if (std::isfinite(number)) return StoreValue(number);
-        return where + "(" + value.dump() + ") is too large for a float";
-    }
-    return where + "is a JSON " + value.type_name() + ", not an int or a float";
-}
-
-// The entries of the file's text, or what is wrong with it.
-std::variant<std::map<std::string, StoreValue>, std::string> Parse(const std::string& text) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " tag; the rest names the position.
-        std::string what = e.what();
-        size_t tagEnd = what.find("] ");
-        return "is not valid JSON: " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
-    }
-    if (!json.is_object()) return std::string("holds a JSON ") + json.type_name() + ", not an object";
-    std::map<std::string, StoreValue> entries;
-    for (const auto& [key, value] : json.items()) {
-        auto entry = ToStoreValue(key, value);
-        if (auto* problem = std::get_if<std::string>(&entry)) return "is not a store: " + *problem;
-        entries.emplace(key, std::get<StoreValue>(entry));
-    }
-    return entries;
 }
 
 // Writes all of `text` to `file`, synced to the disk, or returns why it could not.
@@ -120,7 +74,7 @@ std::map<std::string, StoreValue> FileStoreBackend::Load() {
         MoveAside(*problem);
         return {};
     }
-    auto parsed = Parse(text);
+    auto parsed = ParseStoreJson(text);
     if (auto* problem = std::get_if<std::string>(&parsed)) {
         MoveAside(*problem);
         return {};
@@ -154,20 +108,7 @@ void FileStoreBackend::Save(const std::map<std::string, StoreValue>& entries) {
                    ": the unreadable file there was not moved aside");
         return;
     }
-    Json json = Json::object();
-    for (const auto& [key, value] : entries) {
-        if (const float* number = std::get_if<float>(&value)) {
-            if (!std::isfinite(*number)) {
-                Log::Error("not saving \"" + key + "\" to store file " + Quoted(file_) + ": " +
-                           std::to_string(*number) + " has no JSON form");
-                continue;
-            }
-            json[key] = ReadableDouble(*number);
-        } else {
-            json[key] = std::get<int>(value);
-        }
-    }
-
+    std::string text = StoreToJson(entries, "store file " + Quoted(file_));
     std::error_code error;
     fs::path folder = file_.parent_path();
     if (!folder.empty()) fs::create_directories(folder, error);
@@ -178,7 +119,7 @@ void FileStoreBackend::Save(const std::map<std::string, StoreValue>& entries) {
     }
     fs::path temporary = file_;
     temporary += ".tmp";
-    std::optional<std::string> problem = WriteSynced(temporary, json.dump(2) + "\n");
+    std::optional<std::string> problem = WriteSynced(temporary, text);
     if (!problem) {
         fs::rename(temporary, file_, error);
         if (error) problem = "cannot rename " + Quoted(temporary) + " over it (" + error.message() + ")";

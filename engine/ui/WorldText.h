@@ -16,7 +16,8 @@ namespace engine {
 class WorldText : public Component {
 public:
     std::string text;
-    float fontSize = 48;  // pixels at the reference screen height
+    float fontSize = 48;     // pixels at the reference screen height
+    float worldHeight = 0;   // when above 0: the text's height in world units, so it shrinks with distance
     Color color = Color::white();
     Vector3 offset;  // world units from the object's position
 

@@ -22,13 +22,13 @@ struct RigMeshes {
 
 const RigMeshes& Shared() {
     static const RigMeshes meshes{
-        Meshes::Merge({{Meshes::Capsule(0.15f, 0.55f), Matrix4x4::Identity()},
-                       {Meshes::Sphere(0.16f, {0, 0.45f, 0}), Matrix4x4::Identity()}}),
-        Meshes::Merge({{Meshes::Sphere(0.26f, {0, 0.02f, 0}), Matrix4x4::Identity()},
-                       {Meshes::Sphere(0.19f, {0, 0.42f, 0}), Matrix4x4::Identity()}}),
-        // Limbs hang from their pivots.
-        Meshes::Capsule(LIMB_RADIUS, CrowdRig::ARM_LENGTH, {0, -CrowdRig::ARM_LENGTH / 2, 0}, 8),
-        Meshes::Capsule(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, {0, -CrowdRig::LEG_LENGTH / 2, 0}, 8),
+        Meshes::Merge({{Meshes::Capsule(0.15f, 0.55f, {}, 8), Matrix4x4::Identity()},
+                       {Meshes::Sphere(0.16f, {0, 0.45f, 0}, 8), Matrix4x4::Identity()}}),
+        Meshes::Merge({{Meshes::Sphere(0.26f, {0, 0.02f, 0}, 8), Matrix4x4::Identity()},
+                       {Meshes::Sphere(0.19f, {0, 0.42f, 0}, 8), Matrix4x4::Identity()}}),
+        // Limbs hang from their pivots. Parts are low in polygons: a crowd is hundreds of them.
+        Meshes::Cylinder(LIMB_RADIUS, CrowdRig::ARM_LENGTH, {0, -CrowdRig::ARM_LENGTH / 2, 0}, 6),
+        Meshes::Cylinder(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, {0, -CrowdRig::LEG_LENGTH / 2, 0}, 6),
         // Across the bow arm, so that it stands upright when the arm is held out.
         Meshes::Box({0.03f, 0.03f, 0.6f}, {0, -CrowdRig::ARM_LENGTH, 0}),
     };

@@ -86,8 +86,16 @@ Builder Bonus(BonusType type) {
         GameObject& body =
             Parts::Solid(world, gate.transform(), "Body", Meshes::Box({width, GATE_HEIGHT - POST, 0.08f}),
                          Palette::Get("GateAdd"), {0, (GATE_HEIGHT - POST) / 2, 0});
-        GameObject& icon = Parts::Solid(world, gate.transform(), "Icon", Meshes::Box({0.9f, 0.9f, 0.05f}),
-                                        Palette::Get("IconHand"), {0, GATE_HEIGHT + 0.7f, 0});
+        // A round sign above the beam with the gate's icon drawn on it, and the number on the gate.
+        GameObject& icon = Parts::Solid(world, gate.transform(), "Icon", Meshes::Cylinder(0.7f, 0.06f, {}, 20),
+                                        Palette::Get("IconHand"), {0, GATE_HEIGHT + 0.85f, 0},
+                                        Quaternion::AngleAxis(90, Vector3::right()));
+        auto& iconImage = icon.AddComponent<engine::WorldImage>();
+        iconImage.worldHeight = 1.05f;
+        iconImage.offset = {0, 0, -0.1f};
+        auto& number = Parts::Child(world, gate.transform(), "Number").AddComponent<engine::WorldText>();
+        number.transform().SetLocalPosition({0, GATE_HEIGHT * 0.5f, 0});
+        number.worldHeight = 1.3f;
         GameObject& panel = Parts::Child(world, root.transform(), "Panel");
         GameObject& surface = Parts::Solid(world, panel.transform(), "Surface",
                                            Meshes::Plane(BonusController::PANEL_WIDTH, PANEL_DEPTH),
@@ -98,6 +106,8 @@ Builder Bonus(BonusType type) {
         bonus.meshRenderer = body.GetComponent<engine::MeshRenderer>();
         bonus.planeRenderer = surface.GetComponent<engine::MeshRenderer>();
         bonus.IconPlane = icon.GetComponent<engine::MeshRenderer>();
+        bonus.IconImage = &iconImage;
+        bonus.TextLabel = &number;
         bonus.AddArchersMaterial = Palette::Get("GateAdd");
         bonus.MultiplyArchersMaterial = Palette::Get("GateMultiply");
         bonus.ArrowUpgradeMaterial = Palette::Get("GateArrowUpgrade");

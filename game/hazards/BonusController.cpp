@@ -149,6 +149,18 @@ void BonusController::ApplyLook() {
     }
     // The upgrade gate leaves its icon as it was.
     if (bonusType != BonusType::ArrowUpgrade && IconPlane) IconPlane->gameObject().SetActive(gate);
+    if (auto* label = TextLabel.Get()) {
+        label->text = BonusText;
+        label->SetEnabled(textCanvasShown);
+    }
+    if (auto* icon = IconImage.Get()) {
+        bool arrow = bonusType == BonusType::ArrowUpgrade || bonusType == BonusType::ArrowPowerUp;
+        icon->sprite = arrow ? "Icon/Arrow" : bonusType == BonusType::ShootForAllies ? "Icon/Green" : "Icon/Hand";
+        if (meshRenderer && !meshRenderer->sharedMaterials.empty() && meshRenderer->sharedMaterials[0]) {
+            engine::Color c = meshRenderer->sharedMaterials[0]->color;
+            icon->color = engine::Color(c.r, c.g, c.b, 1);
+        }
+    }
 }
 
 void BonusController::A() {

@@ -9,6 +9,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/WorldImage.h"
+#include "engine/ui/WorldText.h"
 #include "game/hazards/BonusType.h"
 #include "game/player/MoveAlongCurveController.h"
 
@@ -37,10 +39,12 @@ public:
     std::shared_ptr<engine::Material> SpeedMaterial, SlowMaterial;
     std::shared_ptr<engine::Material> IconMaterialHand, IconMaterialArrow, IconMaterialGreen;
     engine::Ref<engine::BoxCollider> ColliderComponent;
-    // The number on add and multiply gates and whether its panel shows; the world-space text widget
-    // that draws it comes with the interface.
+    // The number on add and multiply gates and whether its panel shows.
     std::string BonusText;
     bool textCanvasShown = false;
+    // What draws the number and the icon above a gate (set by the template; either may be empty).
+    engine::Ref<engine::WorldText> TextLabel;
+    engine::Ref<engine::WorldImage> IconImage;
 
     // Applies the effect once; the leader may be empty, which leaves the crowd and the speed alone.
     void ExecuteBonus(PlayerNavigationController* _playerNavigationController);

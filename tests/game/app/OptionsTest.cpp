@@ -44,7 +44,8 @@ TEST(Options, MistakesNameTheOptionAndTheValue) {
         {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295, not '-1'"},
         {{"--max-seconds", "0"}, "--max-seconds wants a number of seconds above 0, not '0'"},
         {{"--autopilot", "--no-touch"}, "--autopilot and --no-touch exclude each other"},
-        {{"--seconds", "3"}, "--seconds only applies to --screenshot"},
+        {{"--headless", "--seconds", "3"},
+         "--seconds applies to a window or --screenshot, not --headless (see --max-seconds)"},
         {{"--fly"}, "unknown option '--fly' (see --help)"},
     };
     for (const Case& c : cases) {

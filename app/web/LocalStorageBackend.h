@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/storage/StoreBackend.h"
+
+// Keeps the entries in the page's local storage under one key, in the store file's JSON form, so they
+// survive a reload. An entry that cannot be read is copied to "<key>.corrupt" (or ".corrupt.1", ...)
+// with a warning and the store starts empty; nothing is ever deleted. When the storage refuses a write
+// (disabled, full), the error is logged and the values stay in memory for the next save.
+class LocalStorageBackend : public engine::StoreBackend {
+public:
+    static constexpr const char* DefaultKey = "archers.store";
+
+    explicit LocalStorageBackend(std::string key = DefaultKey);
+
+    std::map<std::string, engine::StoreValue> Load() override;
+    void Save(const std::map<std::string, engine::StoreValue>& entries) override;
+
+private:
+    void SetAside(const std::string& text, const std::string& problem);
+
+    std::string key_;
+    // Set when a bad entry could not be copied aside: saving then would overwrite it.
+    bool saveBlocked_ = false;
+};

@@ -1,0 +1,233 @@
+// The game in a phone's browser: a WebGL2 canvas filling the page, touch and mouse as the pointer,
+// sound through the page's OpenAL, progress in local storage. The page (index.html) hosts the canvas
+// and calls the exported functions below.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/GameWorld.h"
+#include "app/PlayState.h"
+#include "app/audio/OpenAlBackend.h"
+#include "app/render/GlRenderer.h"
+#include "app/web/LocalStorageBackend.h"
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+// Where the build packs the levels and the font.
+constexpr const char* ASSET_DIR = "/";
+constexpr const char* FONT_FILE = "/fonts/DejaVuSans.ttf";
+// Kept in the page's memory only: analytics never leave the device, and here not even the page.
+constexpr const char* DATA_DIR = "/data";
+
+EM_JS(void, PageRunning, (), {
+    if (Module.onRunning) Module.onRunning();
+});
+
+EM_JS(void, PageStopped, (const char* why), {
+    if (Module.onStopped) Module.onStopped(UTF8ToString(why));
+});
+
+// The primary pointer in CSS pixels from the canvas's top left, fed by the event callbacks.
+struct Pointer {
+    bool held = false;
+    // A tap shorter than a frame goes down and up between two frames; it still counts as one frame held.
+    bool pressedSinceFrame = false;
+    double x = 0, y = 0;
+    int finger = -1;  // the touch that steers, or -1
+
+    void Press(double px, double py) {
+        held = pressedSinceFrame = true;
+        Move(px, py);
+    }
+    void Move(double px, double py) {
+        x = px;
+        y = py;
+    }
+};
+
+struct Game {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<GlRenderer> renderer;
+    Pointer pointer;
+    double last = 0;
+    bool running = false;
+};
+
+// Lives as long as the page.
+Game* game = nullptr;
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    Pointer& pointer = game->pointer;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            // A second finger neither steers nor taps.
+            if (pointer.finger < 0) {
+                pointer.finger = touch.identifier;
+                pointer.Press(touch.targetX, touch.targetY);
+            }
+        } else if (touch.identifier == pointer.finger) {
+            pointer.Move(touch.targetX, touch.targetY);
+            if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                pointer.finger = -1;
+                pointer.held = false;
+            }
+        }
+    }
+    return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    Pointer& pointer = game->pointer;
+    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            pointer.Press(event->targetX, event->targetY);
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            pointer.Move(event->targetX, event->targetY);
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            pointer.held = false;
+            break;
+    }
+    return EM_TRUE;
+}
+
+void Stop(const std::string& why) {
+    std::cerr << "[error] archers: " << why << std::endl;
+    emscripten_cancel_main_loop();
+    PageStopped(why.c_str());
+}
+
+void Frame() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int width = static_cast<int>(std::lround(cssWidth * ratio));
+    int height = static_cast<int>(std::lround(cssHeight * ratio));
+    double now = emscripten_get_now() / 1000.0;
+    if (width <= 0 || height <= 0) {
+        game->last = now;
+        return;
+    }
+    int canvasWidth = 0, canvasHeight = 0;
+    emscripten_get_canvas_element_size(CANVAS, &canvasWidth, &canvasHeight);
+    if (canvasWidth != width || canvasHeight != height)
+        emscripten_set_canvas_element_size(CANVAS, width, height);
+
+    engine::World& world = *game->world;
+    Pointer& pointer = game->pointer;
+    // CSS pixels from the top left; the game wants framebuffer pixels from the bottom left.
+    float sx = static_cast<float>(width / cssWidth);
+    float sy = static_cast<float>(height / cssHeight);
+    world.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
+    world.input().SetPointer(pointer.held || pointer.pressedSinceFrame,
+                             {static_cast<float>(pointer.x) * sx,
+                              static_cast<float>(height) - static_cast<float>(pointer.y) * sy});
+    pointer.pressedSinceFrame = false;
+
+    // A tab in the background gets no frames: coming back must not throw the crowd down the track.
+    float step = std::clamp(static_cast<float>(now - game->last), 0.0f, 1.0f / 20.0f);
+    game->last = now;
+    try {
+        world.Frame(step);
+        game->renderer->Draw(world, width, height);
+    } catch (const std::exception& e) {
+        Stop(e.what());
+        return;
+    }
+    if (!game->running) {
+        game->running = true;
+        PageRunning();
+    }
+}
+
+// The game, or a message for the page on why it cannot run.
+std::string Start() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_TRUE;
+    game->context = emscripten_webgl_create_context(CANVAS, &attributes);
+    if (game->context <= 0) return "this browser cannot draw with WebGL 2";
+    emscripten_webgl_make_context_current(game->context);
+
+    Options options;
+    options.assetDir = ASSET_DIR;
+    options.dataDir = DATA_DIR;
+    game->world = MakeGameWorld(options, std::make_unique<LocalStorageBackend>());
+    // The page's audio waits for the first touch (the page resumes it); without Web Audio it is silent.
+    if (auto sound = OpenAlBackend::Open())
+        game->world->audio().SetBackend(std::move(sound));
+    else
+        std::cerr << "[warning] archers: no sound in this browser; playing without sound" << std::endl;
+    game->renderer = std::make_unique<GlRenderer>(FONT_FILE);
+    game->world->LoadScene(BootSceneName());
+
+    emscripten_set_touchstart_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
+    // A release outside the canvas still ends the hold.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+    game->last = emscripten_get_now() / 1000.0;
+    return {};
+}
+
+}  // namespace
+
+// Called by the page when it is hidden or closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void archers_save() {
+    if (game && game->world) game->world->store().Save();
+}
+
+// A small read-only view of the game for tests, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* archers_state() {
+    static std::string text;
+    if (!game || !game->world) return "null";
+    PlayState state = ReadPlayState(*game->world);
+    text = nlohmann::json{{"scene", state.scene},
+                          {"level", state.level},
+                          {"playing", state.playing},
+                          {"seconds", state.seconds},
+                          {"panel", state.panel},
+                          {"leaderDistance", state.leaderDistance},
+                          {"followers", state.followers},
+                          {"enemiesLeft", state.enemiesLeft},
+                          {"enemiesTotal", state.enemiesTotal}}
+               .dump();
+    return text.c_str();
+}
+
+int main() {
+    game = new Game;
+    std::string problem;
+    try {
+        problem = Start();
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (!problem.empty()) {
+        Stop(problem);
+        return 1;
+    }
+    // Frames come from the browser's animation frames; main returns and the page keeps the game.
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
