@@ -159,6 +159,8 @@ void StartMenu(World& world, GameObject& menu) {
     auto* controller = menu.GetComponent<MenuController>();
     start.onClick.Subscribe([controller] { controller->TapDownStartPlay(); });
     engine::Text& tap = Label(world, menu, "TAP TO PLAY", 84, {0, -500});
+    // Over the light road: a deep blue reads where white would not.
+    tap.color = Color(0.1f, 0.2f, 0.55f);
     auto& pulse = tap.gameObject().AddComponent<TextAnimation>();
     pulse.scaleValue = 1.15f;
     pulse.Loop = true;

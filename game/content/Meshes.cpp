@@ -65,7 +65,9 @@ MeshPtr Revolve(const std::vector<std::pair<float, float>>& rings, const Vector3
             ring.push_back(solid.Add(center + Around(radius, 360.0f * s / sides, y)));
         indices.push_back(std::move(ring));
     }
-    for (size_t r = 0; r + 1 < indices.size(); ++r)
+    for (size_t r = 0; r + 1 < indices.size(); ++r) {
+        // A ring repeated to keep a sharp edge (a cylinder's rim) has nothing between its two copies.
+        if (rings[r] == rings[r + 1]) continue;
         for (int s = 0; s < sides; ++s) {
             int n = (s + 1) % sides;
             const auto& lo = indices[r];
@@ -77,6 +79,7 @@ MeshPtr Revolve(const std::vector<std::pair<float, float>>& rings, const Vector3
             else
                 solid.Quad(lo[s], lo[n], hi[n], hi[s]);
         }
+    }
     return solid.Build(name);
 }
 

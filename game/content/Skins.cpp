@@ -24,7 +24,7 @@ std::shared_ptr<engine::Material> Paint(const char* name, Color color, float glo
 // The accessories sit on the head anchor, which is the top of the head, so they are built upwards from 0.
 GameObject& Cap(World& world, Transform* parent) {
     static const auto red = Paint("SkinCap", Color(0.9f, 0.15f, 0.12f), 0.3f);
-    static const auto crown = Meshes::Sphere(0.17f, {0, 0, 0}, 12);
+    static const auto crown = Meshes::Sphere(0.17f, {0, 0, 0}, 8);
     static const auto visor = Meshes::Box({0.26f, 0.02f, 0.16f});
     GameObject& root = world.CreateGameObject("Cap", parent);
     Parts::Solid(world, root.transform(), "Crown", crown, red, {0, -0.04f, 0});
@@ -35,9 +35,9 @@ GameObject& Cap(World& world, Transform* parent) {
 GameObject& Crown(World& world, Transform* parent) {
     static const auto gold = Paint("SkinGold", Color(1.0f, 0.8f, 0.15f), 0.9f);
     static const auto ruby = Paint("SkinRuby", Color(0.85f, 0.05f, 0.2f), 0.9f);
-    static const auto band = Meshes::Cylinder(0.15f, 0.1f, {0, 0.05f, 0});
+    static const auto band = Meshes::Cylinder(0.15f, 0.1f, {0, 0.05f, 0}, 10);
     static const auto spike = Meshes::Box({0.05f, 0.08f, 0.05f});
-    static const auto gem = Meshes::Sphere(0.03f);
+    static const auto gem = Meshes::Sphere(0.03f, {}, 6);
     GameObject& root = world.CreateGameObject("Crown", parent);
     Parts::Solid(world, root.transform(), "Band", band, gold);
     for (int i = 0; i < 5; ++i) {
@@ -51,9 +51,9 @@ GameObject& Crown(World& world, Transform* parent) {
 GameObject& TopHat(World& world, Transform* parent) {
     static const auto black = Paint("SkinHat", Color(0.08f, 0.08f, 0.1f), 0.5f);
     static const auto ribbon = Paint("SkinRibbon", Color(0.75f, 0.1f, 0.1f), 0.3f);
-    static const auto brim = Meshes::Cylinder(0.22f, 0.02f, {0, 0.01f, 0});
-    static const auto body = Meshes::Cylinder(0.13f, 0.26f, {0, 0.15f, 0});
-    static const auto band = Meshes::Cylinder(0.135f, 0.04f, {0, 0.05f, 0});
+    static const auto brim = Meshes::Cylinder(0.22f, 0.02f, {0, 0.01f, 0}, 10);
+    static const auto body = Meshes::Cylinder(0.13f, 0.26f, {0, 0.15f, 0}, 10);
+    static const auto band = Meshes::Cylinder(0.135f, 0.04f, {0, 0.05f, 0}, 10);
     GameObject& root = world.CreateGameObject("TopHat", parent);
     Parts::Solid(world, root.transform(), "Brim", brim, black);
     Parts::Solid(world, root.transform(), "Body", body, black);
@@ -64,8 +64,8 @@ GameObject& TopHat(World& world, Transform* parent) {
 GameObject& VikingHelmet(World& world, Transform* parent) {
     static const auto steel = Paint("SkinSteel", Color(0.62f, 0.64f, 0.68f), 0.9f);
     static const auto bone = Paint("SkinHorn", Color(0.95f, 0.9f, 0.75f), 0.3f);
-    static const auto dome = Meshes::Sphere(0.18f);
-    static const auto horn = Meshes::Capsule(0.035f, 0.22f);
+    static const auto dome = Meshes::Sphere(0.18f, {}, 8);
+    static const auto horn = Meshes::Capsule(0.035f, 0.22f, {}, 6);
     GameObject& root = world.CreateGameObject("VikingHelmet", parent);
     Parts::Solid(world, root.transform(), "Dome", dome, steel, {0, -0.05f, 0});
     for (float side : {-1.0f, 1.0f})
@@ -76,7 +76,7 @@ GameObject& VikingHelmet(World& world, Transform* parent) {
 
 GameObject& Halo(World& world, Transform* parent) {
     static const auto glow = Paint("SkinHalo", Color(1.0f, 0.95f, 0.55f), 0.9f);
-    static const auto ring = Meshes::Cylinder(0.16f, 0.025f, {}, 24);
+    static const auto ring = Meshes::Cylinder(0.16f, 0.025f, {}, 12);
     GameObject& root = world.CreateGameObject("Halo", parent);
     Parts::Solid(world, root.transform(), "Ring", ring, glow, {0, 0.16f, 0});
     return root;

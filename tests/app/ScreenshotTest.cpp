@@ -8,26 +8,45 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
+
+using Pixel = const unsigned char*;
+
+bool Sky(Pixel p) { return p[2] > 200 && p[2] > p[0] + 40; }
+// Deeper than a translucent blue gate over the road.
+bool CrowdBlue(Pixel p) { return p[2] > 140 && p[0] < 90 && p[1] < 130; }
+bool EnemyRed(Pixel p) { return p[0] > 140 && p[0] > p[1] + 60 && p[0] > p[2] + 60; }
+bool White(Pixel p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
+bool Gold(Pixel p) { return p[0] > 190 && p[1] > 110 && p[2] < 90; }
+bool ButtonGreen(Pixel p) { return p[1] > 150 && p[1] > p[0] + 60 && p[1] > p[2] + 60; }
+
+// A share of the pixels of a region (fractions of the picture, from the top left) that must pass a test.
+struct Expect {
+    const char* what;
+    bool (*test)(Pixel);
+    float x0, y0, x1, y1;
+    float atLeast;
+};
 
 struct Shot {
     const char* name;
     const char* arguments;
+    std::vector<Expect> expects;
 };
 
 class Screenshot : public testing::TestWithParam<Shot> {};
 
-// A frame that drew nothing is one colour; a frame whose camera looks away, or whose sky is missing,
-// has no sky at the top.
-TEST_P(Screenshot, ShowsTheSkyAndAScene) {
-    std::filesystem::path dir = std::filesystem::path(SHOT_DIR) / GetParam().name;
+TEST_P(Screenshot, ShowsWhatThePlayerShouldSee) {
+    const Shot& shot = GetParam();
+    std::filesystem::path dir = std::filesystem::path(SHOT_DIR) / shot.name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::path png = dir / "shot.png";
     std::string command = std::string(ARCHERS_EXECUTABLE) + " --data-dir " + (dir / "data").string() +
-                          " --level 1 --seed 7 --screenshot " + png.string() + " " + GetParam().arguments +
-                          " > " + (dir / "log.txt").string() + " 2>&1";
+                          " --level 1 --seed 7 --screenshot " + png.string() + " " + shot.arguments + " > " +
+                          (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command << "\nsee " << (dir / "log.txt").string();
 
     int width = 0, height = 0, channels = 0;
@@ -38,23 +57,45 @@ TEST_P(Screenshot, ShowsTheSkyAndAScene) {
     ASSERT_EQ(height, 960);
     auto at = [&](int x, int y) { return pixels.get() + (static_cast<size_t>(y) * width + x) * 3; };
 
+    // A frame that drew nothing, or only a backdrop, has few colours.
     std::set<int> colours;
     for (int y = 0; y < height; y += 2)
         for (int x = 0; x < width; x += 2) {
-            const unsigned char* p = at(x, y);
+            Pixel p = at(x, y);
             colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
         }
-    EXPECT_GT(colours.size(), 200u) << "too few colours for a drawn scene";
+    EXPECT_GT(colours.size(), 200u) << "too few colours for a drawn scene; see " << png;
 
-    // The middle of the top row: blue sky, above any widget.
-    const unsigned char* sky = at(width / 2, 2);
-    EXPECT_GT(sky[2], 200) << "top is not sky: " << int(sky[0]) << "," << int(sky[1]) << "," << int(sky[2]);
-    EXPECT_GT(sky[2], sky[0] + 40) << "top is not blue";
+    for (const Expect& e : shot.expects) {
+        int x0 = static_cast<int>(e.x0 * width), x1 = static_cast<int>(e.x1 * width);
+        int y0 = static_cast<int>(e.y0 * height), y1 = static_cast<int>(e.y1 * height);
+        int passed = 0, total = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++total) passed += e.test(at(x, y)) ? 1 : 0;
+        float share = static_cast<float>(passed) / static_cast<float>(total);
+        EXPECT_GE(share, e.atLeast) << e.what << ": " << passed << " of " << total << " pixels in x " << x0
+                                    << ".." << x1 << ", y " << y0 << ".." << y1 << "; see " << png;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(App, Screenshot,
-                         testing::Values(Shot{"StartMenu", ""},
-                                         Shot{"RunningCrowd", "--seconds 12 --autopilot"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    App, Screenshot,
+    testing::Values(
+        Shot{"StartMenu",
+             "",
+             {{"sky across the top", Sky, 0.3f, 0.0f, 0.7f, 0.04f, 0.9f},
+              {"the leader in blue", CrowdBlue, 0.45f, 0.66f, 0.55f, 0.75f, 0.1f}}},
+        Shot{"RunningCrowd",
+             "--seconds 12 --autopilot",
+             {{"sky across the top", Sky, 0.3f, 0.0f, 0.7f, 0.04f, 0.9f},
+              {"the crowd in blue in the lower half", CrowdBlue, 0.0f, 0.5f, 1.0f, 1.0f, 0.01f},
+              {"the enemies in red ahead", EnemyRed, 0.0f, 0.1f, 1.0f, 0.7f, 0.005f}}},
+        Shot{"WinPanel",
+             "--seconds 40 --autopilot",
+             {{"the gold banner", Gold, 0.15f, 0.12f, 0.85f, 0.26f, 0.3f},
+              {"the title written on the banner", White, 0.2f, 0.16f, 0.8f, 0.22f, 0.05f},
+              {"the green next button", ButtonGreen, 0.3f, 0.73f, 0.7f, 0.79f, 0.6f},
+              {"the button's caption", White, 0.4f, 0.74f, 0.6f, 0.78f, 0.03f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
