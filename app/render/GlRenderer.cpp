@@ -237,6 +237,15 @@ void GlRenderer::Letterbox(int width, int height, int& x, int& y, int& w, int& h
 void GlRenderer::Draw(engine::World& world, int width, int height) {
     int x, y, w, h;
     Letterbox(width, height, x, y, w, h);
+    // A phone taller than 9:16 sees the world over its whole height, with the 9:16 view's width; a wider
+    // screen (a desktop window) keeps the game in its 9:16 rect.
+    bool tall = height > h;
+    if (tall) {
+        x = y = 0;
+        w = width;
+        h = height;
+    }
+    sceneRect_ = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -248,18 +257,25 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
     if (!camera) camera = world.FindFirstActive<engine::Camera>();
     Color sky = camera ? camera->backgroundColor : Color(0.62f, 0.86f, 0.96f, 1);
 
-    // The sky fills the bars beside or above a 9:16 game on a screen of another shape.
+    // The sky fills the bars beside a 9:16 game on a wider screen.
     DrawSky(sky, width, height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
+    float fieldOfView = camera ? camera->fieldOfView : 0;
     if (camera) {
         camera->SetScreenSize(w, h);
+        if (tall) {
+            float half = std::tan(fieldOfView * 0.5f * PI / 180.0f) * (9.0f / 16.0f) * static_cast<float>(h) /
+                         static_cast<float>(w);
+            camera->fieldOfView = 2 * std::atan(half) * 180.0f / PI;
+        }
         glViewport(x, y, w, h);
         DrawScene(world, *camera, sky);
         glViewport(0, 0, width, height);
     }
-    DrawUI(world, camera, width, height);
     glDisable(GL_SCISSOR_TEST);
+    DrawUI(world, camera, width, height);
+    if (camera) camera->fieldOfView = fieldOfView;
 
     // Meshes whose owners are gone give their buffers back.
     std::erase_if(meshes_, [](auto& entry) {
@@ -648,15 +664,15 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, int width,
     int vx, vy, vw, vh;
     Letterbox(width, height, vx, vy, vw, vh);
     std::vector<Vertex2D> ui;
+    const float sceneHeight = sceneRect_.height;
 
     // The labels and icons in the world lie under the interface, sized by their distance.
     if (camera) {
-        float pixelsPerUnit =
-            static_cast<float>(vh) * 0.5f / std::tan(camera->fieldOfView * 0.5f * PI / 180.0f);
+        float pixelsPerUnit = sceneHeight * 0.5f / std::tan(camera->fieldOfView * 0.5f * PI / 180.0f);
         auto project = [&](Vector3 world) -> std::optional<Vector3> {
             Vector3 at = camera->WorldToScreenPoint(world);
             if (at.z <= camera->nearClipPlane) return std::nullopt;
-            return Vector3(at.x + static_cast<float>(vx), at.y + static_cast<float>(vy), at.z);
+            return Vector3(at.x + sceneRect_.x, at.y + sceneRect_.y, at.z);
         };
         for (auto* icon : world.FindAll<engine::WorldImage>()) {
             const Region* picture = pictures_.Find(icon->sprite);

@@ -37,7 +37,8 @@ public:
     // The 9:16 rect, in framebuffer pixels, that the game is drawn in: centred, as large as fits.
     static void Letterbox(int width, int height, int& x, int& y, int& w, int& h);
 
-    // One frame into a framebuffer of width x height pixels; the camera's aspect follows the letterbox.
+    // One frame into a framebuffer of width x height pixels: the world in the 9:16 rect, or over the whole
+    // height of a taller screen; the interface in the 9:16 rect.
     void Draw(engine::World& world, int width, int height);
 
 private:
@@ -91,5 +92,6 @@ private:
     GLuint fontTexture_ = 0, pictureTexture_ = 0;
     Font font_;
     PictureAtlas pictures_;
+    engine::Rect sceneRect_;  // where this frame's world is drawn, framebuffer pixels
     std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
 };

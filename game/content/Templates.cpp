@@ -9,6 +9,7 @@
 #include "game/archery/ArrowPoolController.h"
 #include "game/archery/ArrowShootPool.h"
 #include "game/content/Layers.h"
+#include "game/content/TrackApron.h"
 #include "game/content/Parts.h"
 #include "game/content/TemplateBuilders.h"
 #include "game/crowd/ArchersFormationController.h"
@@ -36,6 +37,10 @@ GameObject& Track(World& world, Transform* parent) {
     curve._filter = &track.AddComponent<engine::MeshFilter>();
     curve._renderer = &track.AddComponent<engine::MeshRenderer>();
     curve.collider = &track.AddComponent<engine::MeshCollider>();
+    GameObject& apron = world.CreateGameObject("Apron", &track.transform());
+    apron.AddComponent<engine::MeshFilter>();
+    apron.AddComponent<engine::MeshRenderer>();
+    apron.AddComponent<TrackApron>();
     return track;
 }
 
