@@ -27,11 +27,12 @@ const char* const USAGE =
 
 namespace {
 
-long ParseWhole(const std::string& option, const std::string& text, long min, long max) {
+// 64 bits wide everywhere: a seed's range does not fit a long in the browser build.
+long long ParseWhole(const std::string& option, const std::string& text, long long min, long long max) {
     size_t used = 0;
-    long value = 0;
+    long long value = 0;
     try {
-        value = std::stol(text, &used);
+        value = std::stoll(text, &used);
     } catch (const std::exception&) {
         used = 0;
     }
@@ -78,7 +79,7 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
         } else if (arg == "--stats") {
             options.stats = true;
         } else if (arg == "--seed") {
-            options.seed = static_cast<uint32_t>(ParseWhole(arg, value(), 0, 4294967295L));
+            options.seed = static_cast<uint32_t>(ParseWhole(arg, value(), 0, 4294967295LL));
         } else if (arg == "--max-seconds") {
             options.maxSeconds = ParseSeconds(arg, value());
         } else if (arg == "--data-dir") {

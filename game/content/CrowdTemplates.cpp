@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/archery/ArrowController.h"
 #include "game/archery/HitEffect.h"
+#include "game/content/FlashPulse.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Characters.h"
 #include "game/content/Layers.h"
@@ -229,7 +230,9 @@ GameObject& HitEffect(World& world, Transform* parent) {
     static const Meshes::MeshPtr flash = Meshes::Sphere(0.25f, {}, 8);
     GameObject& root = world.CreateGameObject("HitEffect", parent);
     root.AddComponent<::HitEffect>();
-    Parts::Solid(world, root.transform(), "Flash", flash, Palette::Get("HitFlash"));
+    Parts::Solid(world, root.transform(), "Flash", flash, Palette::Get("HitFlash"))
+        .AddComponent<FlashPulse>()
+        .duration = root.GetComponent<::HitEffect>()->playTime;
     return root;
 }
 
