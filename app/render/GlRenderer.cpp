@@ -307,28 +307,43 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<engine::Mesh>& mes
     const auto& positions = mesh->vertices();
     const auto& normals = mesh->normals();
     const auto& colours = mesh->colors32();
+    // Each sub-mesh is cut into pieces of consecutive triangles, each with its own compact run of vertices
+    // and its own bounds: a software renderer shades every vertex in the index range of a draw, and a long
+    // track is mostly out of view. The generators lay triangles out along the track, so a run of them is
+    // one stretch of it.
+    constexpr size_t PIECE_TRIANGLES = 512;
     std::vector<float> data;
-    data.reserve(positions.size() * 10);
-    for (size_t i = 0; i < positions.size(); ++i) {
-        Vector3 n = i < normals.size() ? normals[i] : Vector3();
-        engine::Color32 c = i < colours.size() ? colours[i] : engine::Color32(255, 255, 255, 255);
-        data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r / 255.0f,
-                                 c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
-    }
-    Vector3 low = positions[0], high = positions[0];
-    for (const Vector3& p : positions) {
-        low = Vector3::Min(low, p);
-        high = Vector3::Max(high, p);
-    }
-    gpu.centre = (low + high) * 0.5f;
-    gpu.radius = (high - low).Magnitude() * 0.5f;
     std::vector<uint32_t> indices;
-    gpu.subMeshes.clear();
+    std::vector<int64_t> remap(positions.size(), -1);
+    gpu.pieces.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
         const auto& triangles = mesh->GetTriangles(s);
-        gpu.subMeshes.emplace_back(static_cast<GLsizei>(indices.size()),
-                                   static_cast<GLsizei>(triangles.size()));
-        indices.insert(indices.end(), triangles.begin(), triangles.end());
+        for (size_t first = 0; first < triangles.size(); first += PIECE_TRIANGLES * 3) {
+            size_t end = std::min(triangles.size(), first + PIECE_TRIANGLES * 3);
+            Piece piece{static_cast<size_t>(s), static_cast<GLsizei>(indices.size()),
+                        static_cast<GLsizei>(end - first), {}, 0};
+            Vector3 low = positions[triangles[first]], high = low;
+            std::vector<uint32_t> used;
+            for (size_t i = first; i < end; ++i) {
+                uint32_t old = triangles[i];
+                if (remap[old] < 0) {
+                    remap[old] = static_cast<int64_t>(data.size() / 10);
+                    used.push_back(old);
+                    const Vector3& p = positions[old];
+                    Vector3 n = old < normals.size() ? normals[old] : Vector3();
+                    engine::Color32 c = old < colours.size() ? colours[old] : engine::Color32(255, 255, 255, 255);
+                    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r / 255.0f, c.g / 255.0f,
+                                             c.b / 255.0f, c.a / 255.0f});
+                    low = Vector3::Min(low, p);
+                    high = Vector3::Max(high, p);
+                }
+                indices.push_back(static_cast<uint32_t>(remap[old]));
+            }
+            for (uint32_t old : used) remap[old] = -1;
+            piece.centre = (low + high) * 0.5f;
+            piece.radius = (high - low).Magnitude() * 0.5f;
+            gpu.pieces.push_back(piece);
+        }
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -352,7 +367,9 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
     glUniform1f(At(sceneProgram_, "lit"), 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Meshes are closed or seen from their front, wound clockwise: the backs are never drawn.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
 
     // The sides and the far end of the view, as planes (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
     const float* m = viewProjection.m;
@@ -392,20 +409,20 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
         float scale = std::max({Vector3(matrix.m[0], matrix.m[1], matrix.m[2]).Magnitude(),
                                 Vector3(matrix.m[4], matrix.m[5], matrix.m[6]).Magnitude(),
                                 Vector3(matrix.m[8], matrix.m[9], matrix.m[10]).Magnitude()});
-        if (!visible(matrix.MultiplyPoint(gpu.centre), gpu.radius * scale)) continue;
-        for (size_t s = 0; s < gpu.subMeshes.size(); ++s) {
-            if (gpu.subMeshes[s].second == 0) continue;
+        for (size_t k = 0; k < gpu.pieces.size(); ++k) {
+            const Piece& piece = gpu.pieces[k];
+            if (!visible(matrix.MultiplyPoint(piece.centre), piece.radius * scale)) continue;
             // Sub-meshes past the material list take the last material, as a missing one would be pink.
             const auto& materials = renderer->sharedMaterials;
             const engine::Material* material =
-                materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
+                materials.empty() ? nullptr : materials[std::min(piece.subMesh, materials.size() - 1)].get();
             Color colour = material ? material->color : Color::white();
-            (material && material->transparent ? transparent : opaque).push_back({&gpu, s, matrix, colour});
+            (material && material->transparent ? transparent : opaque).push_back({&gpu, k, matrix, colour});
         }
     }
     // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and sub-mesh.
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.mesh, a.subMesh) < std::tie(b.mesh, b.subMesh);
+        return std::tie(a.mesh, a.piece) < std::tie(b.mesh, b.piece);
     });
     DrawItems(opaque, true);
     // See-through surfaces last, far to near, without hiding each other.
@@ -420,6 +437,7 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawItems(transparent, false);
+    glDisable(GL_CULL_FACE);  // line bands face the eye either way
     DrawLines(world, viewProjection, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -442,14 +460,15 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool batch) {
     for (size_t first = 0; first < items.size();) {
         size_t last = first + 1;
         while (batch && last < items.size() && items[last].mesh == items[first].mesh &&
-               items[last].subMesh == items[first].subMesh)
+               items[last].piece == items[first].piece)
             ++last;
         const GpuMesh& mesh = *items[first].mesh;
         glBindVertexArray(mesh.vao);
         for (int column = 0; column < 5; ++column)
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, 80,
                                   reinterpret_cast<const void*>(first * 80 + column * 16));
-        auto [start, count] = mesh.subMeshes[items[first].subMesh];
+        const Piece& piece = mesh.pieces[items[first].piece];
+        auto [start, count] = std::pair(piece.firstIndex, piece.indexCount);
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<intptr_t>(start) * 4),
                                 static_cast<GLsizei>(last - first));

@@ -42,13 +42,18 @@ public:
     void Draw(engine::World& world, int width, int height);
 
 private:
+    // A run of one sub-mesh's triangles, drawn and culled on its own.
+    struct Piece {
+        size_t subMesh;
+        GLsizei firstIndex, indexCount;
+        engine::Vector3 centre;  // a sphere around its vertices, for culling what the camera cannot see
+        float radius;
+    };
     struct GpuMesh {
         std::weak_ptr<engine::Mesh> source;
         uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
-        std::vector<std::pair<GLsizei, GLsizei>> subMeshes;  // first index, index count
-        engine::Vector3 centre;  // a sphere around the vertices, for culling what the camera cannot see
-        float radius = 0;
+        std::vector<Piece> pieces;
     };
     // A vertex of the 2D pass: pixels, texture coordinates, colour.
     struct Vertex2D {
@@ -61,17 +66,17 @@ private:
         float x, y, z, r, g, b, a;
     };
 
-    // One surface to draw: a sub-mesh with its object's matrix and its material's colour.
+    // One surface to draw: a piece of a mesh with its object's matrix and its material's colour.
     struct Item {
         GpuMesh* mesh;
-        size_t subMesh;
+        size_t piece;
         engine::Matrix4x4 model;
         engine::Color colour;
     };
 
     GpuMesh& Upload(const std::shared_ptr<engine::Mesh>& mesh);
     void DrawScene(engine::World& world, engine::Camera& camera, const engine::Color& sky);
-    // Runs of the same sub-mesh in a row are drawn as one instanced call when batch is set.
+    // Runs of the same piece in a row are drawn as one instanced call when batch is set.
     void DrawItems(const std::vector<Item>& items, bool batch);
     void DrawLines(engine::World& world, const engine::Matrix4x4& viewProjection, engine::Vector3 eye);
     void DrawSky(const engine::Color& sky, int width, int height);

@@ -1,6 +1,7 @@
 #include "game/content/Characters.h"
 
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "game/content/CrowdAnimation.h"
 #include "game/content/Meshes.h"
 #include "game/content/Palette.h"
@@ -8,6 +9,7 @@
 
 using engine::GameObject;
 using engine::Matrix4x4;
+using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
@@ -27,10 +29,11 @@ const RigMeshes& Shared() {
         Meshes::Merge({{Meshes::Sphere(0.26f, {0, 0.02f, 0}, 8), Matrix4x4::Identity()},
                        {Meshes::Sphere(0.19f, {0, 0.42f, 0}, 8), Matrix4x4::Identity()}}),
         // Limbs hang from their pivots. Parts are low in polygons: a crowd is hundreds of them.
-        Meshes::Cylinder(LIMB_RADIUS, CrowdRig::ARM_LENGTH, {0, -CrowdRig::ARM_LENGTH / 2, 0}, 6),
-        Meshes::Cylinder(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, {0, -CrowdRig::LEG_LENGTH / 2, 0}, 6),
+        Meshes::Tube(LIMB_RADIUS, CrowdRig::ARM_LENGTH, {0, -CrowdRig::ARM_LENGTH / 2, 0}, 6),
+        Meshes::Tube(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, {0, -CrowdRig::LEG_LENGTH / 2, 0}, 6),
         // Across the bow arm, so that it stands upright when the arm is held out.
-        Meshes::Box({0.03f, 0.03f, 0.6f}, {0, -CrowdRig::ARM_LENGTH, 0}),
+        Meshes::Merge({{Meshes::Tube(0.015f, 0.6f, {}, 4),
+                        Matrix4x4::TRS({0, -CrowdRig::ARM_LENGTH, 0}, Quaternion::Euler(90, 0, 0), Vector3::one())}}),
     };
     return meshes;
 }

@@ -201,13 +201,14 @@ GameObject& Recruit(World& world, Transform* parent) {
 
 GameObject& Arrow(World& world, Transform* parent) {
     constexpr float LENGTH = 0.6f;
+    // Volleys put hundreds in the air at once: few sides, thin enough not to show it.
     static const Meshes::MeshPtr shaft = Meshes::Merge(
-        {{Meshes::Cylinder(0.02f, LENGTH, {}, 6), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
-         {Meshes::Capsule(0.04f, 0.12f, {}, 6),
+        {{Meshes::Tube(0.02f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
+         {Meshes::Capsule(0.04f, 0.12f, {}, 4),
           Matrix4x4::TRS({0, 0, LENGTH / 2}, Quaternion::Euler(90, 0, 0), Vector3::one())}});
     static const Meshes::MeshPtr super = Meshes::Merge(
-        {{Meshes::Cylinder(0.035f, LENGTH, {}, 6), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
-         {Meshes::Sphere(0.08f, {0, 0, LENGTH / 2}, 8), Matrix4x4::Identity()}});
+        {{Meshes::Tube(0.035f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
+         {Meshes::Sphere(0.08f, {0, 0, LENGTH / 2}, 6), Matrix4x4::Identity()}});
 
     GameObject& root = world.CreateGameObject("Arrow", parent);
     auto& arrow = root.AddComponent<ArrowController>();

@@ -61,13 +61,19 @@ MeshPtr Revolve(const std::vector<std::pair<float, float>>& rings, const Vector3
     std::vector<std::vector<uint32_t>> indices;
     for (auto [radius, y] : rings) {
         std::vector<uint32_t> ring;
-        for (int s = 0; s < sides; ++s)
-            ring.push_back(solid.Add(center + Around(radius, 360.0f * s / sides, y)));
+        // A pole is one vertex: crowds draw these parts hundreds of times, and every vertex counts.
+        if (radius == 0)
+            ring.assign(sides, solid.Add(center + Vector3(0, y, 0)));
+        else
+            for (int s = 0; s < sides; ++s)
+                ring.push_back(solid.Add(center + Around(radius, 360.0f * s / sides, y)));
         indices.push_back(std::move(ring));
     }
     for (size_t r = 0; r + 1 < indices.size(); ++r) {
         // A ring repeated to keep a sharp edge (a cylinder's rim) has nothing between its two copies.
-        if (rings[r] == rings[r + 1]) continue;
+        if (std::abs(rings[r].first - rings[r + 1].first) < 1e-6f &&
+            std::abs(rings[r].second - rings[r + 1].second) < 1e-6f)
+            continue;
         for (int s = 0; s < sides; ++s) {
             int n = (s + 1) % sides;
             const auto& lo = indices[r];
@@ -121,6 +127,11 @@ MeshPtr Cylinder(float radius, float height, const Vector3& center, int sides) {
     // The rim rings are doubled so that the caps keep flat normals apart from the side.
     return Revolve({{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}}, center, sides,
                    "Cylinder");
+}
+
+MeshPtr Tube(float radius, float height, const Vector3& center, int sides) {
+    float h = height / 2;
+    return Revolve({{radius, -h}, {radius, h}}, center, sides, "Tube");
 }
 
 MeshPtr Capsule(float radius, float height, const Vector3& center, int sides) {

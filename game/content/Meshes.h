@@ -17,6 +17,8 @@ using MeshPtr = std::shared_ptr<engine::Mesh>;
 MeshPtr Box(const engine::Vector3& size, const engine::Vector3& center = {});
 // Round side along the y axis, flat caps.
 MeshPtr Cylinder(float radius, float height, const engine::Vector3& center = {}, int sides = 16);
+// A round side along the y axis with open ends, for parts too thin for their ends to show.
+MeshPtr Tube(float radius, float height, const engine::Vector3& center = {}, int sides = 6);
 // Along the y axis, `height` end to end including the two half-balls; below 2 x radius it is a ball.
 MeshPtr Capsule(float radius, float height, const engine::Vector3& center = {}, int sides = 12);
 MeshPtr Sphere(float radius, const engine::Vector3& center = {}, int sides = 12);

@@ -16,6 +16,7 @@ TEST(Meshes, SolidsFaceOutwardsAndFillTheirSize) {
     } cases[] = {
         {"box", Meshes::Box({2, 1, 0.5f}, c), {2, 1, 0.5f}},
         {"cylinder", Meshes::Cylinder(0.5f, 2, c), {1, 2, 1}},
+        {"tube", Meshes::Tube(0.2f, 1, c, 24), {0.4f, 1, 0.4f}},
         {"capsule", Meshes::Capsule(0.25f, 1.5f, c), {0.5f, 1.5f, 0.5f}},
         {"short capsule is a ball", Meshes::Capsule(0.5f, 0.4f, c), {1, 1, 1}},
         {"sphere", Meshes::Sphere(0.5f, c), {1, 1, 1}},
@@ -37,7 +38,8 @@ TEST(Meshes, SolidsFaceOutwardsAndFillTheirSize) {
         for (size_t i = 0; i < t.size(); i += 3) {
             Vector3 a = v[t[i]], b = v[t[i + 1]], d = v[t[i + 2]];
             Vector3 facing = Vector3::Cross(b - a, d - a);
-            if (facing.Magnitude() < 1e-6f) continue;  // the seams of a revolved solid
+            // An empty triangle costs a crowd of these parts for nothing.
+            EXPECT_GT(facing.Magnitude(), 1e-6f) << "empty triangle " << i / 3;
             EXPECT_GT(Vector3::Dot(facing, (a + b + d) / 3 - c), 0) << "triangle " << i / 3;
             ++faced;
         }
