@@ -7,7 +7,7 @@
 class FlashPulse : public engine::Component {
 public:
     float duration = 0.5f;
-    float peakScale = 1.3f;
+    float peakScale = 1.0f;
 
     void OnEnable() override;
     void OnUpdate() override;
