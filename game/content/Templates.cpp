@@ -10,6 +10,7 @@
 #include "game/archery/ArrowShootPool.h"
 #include "game/content/Layers.h"
 #include "game/content/TrackApron.h"
+#include "game/content/TrackCurbs.h"
 #include "game/content/Parts.h"
 #include "game/content/TemplateBuilders.h"
 #include "game/crowd/ArchersFormationController.h"
@@ -41,6 +42,10 @@ GameObject& Track(World& world, Transform* parent) {
     apron.AddComponent<engine::MeshFilter>();
     apron.AddComponent<engine::MeshRenderer>();
     apron.AddComponent<TrackApron>();
+    GameObject& curbs = world.CreateGameObject("Curbs", &track.transform());
+    curbs.AddComponent<engine::MeshFilter>();
+    curbs.AddComponent<engine::MeshRenderer>();
+    curbs.AddComponent<TrackCurbs>();
     return track;
 }
 
