@@ -1,6 +1,8 @@
 #include "game/content/Skins.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
@@ -10,6 +12,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using engine::Matrix4x4;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
@@ -22,28 +25,33 @@ std::shared_ptr<engine::Material> Paint(const char* name, Color color, float glo
 }
 
 // The accessories sit on the head anchor, which is the top of the head, so they are built upwards from 0.
+// Parts of one colour are merged into one mesh: every follower wears one, and each part drawn costs.
 GameObject& Cap(World& world, Transform* parent) {
     static const auto red = Paint("SkinCap", Color(0.9f, 0.15f, 0.12f), 0.3f);
-    static const auto crown = Meshes::Sphere(0.17f, {0, 0, 0}, 8);
-    static const auto visor = Meshes::Box({0.26f, 0.02f, 0.16f});
+    static const auto cap = Meshes::Merge({{Meshes::Sphere(0.17f, {0, -0.04f, 0}, 8), Matrix4x4::Identity()},
+                                           {Meshes::Box({0.26f, 0.02f, 0.16f}, {0, -0.02f, 0.17f}),
+                                            Matrix4x4::Identity()}});
     GameObject& root = world.CreateGameObject("Cap", parent);
-    Parts::Solid(world, root.transform(), "Crown", crown, red, {0, -0.04f, 0});
-    Parts::Solid(world, root.transform(), "Visor", visor, red, {0, -0.02f, 0.17f});
+    Parts::Solid(world, root.transform(), "Crown", cap, red);
     return root;
 }
 
 GameObject& Crown(World& world, Transform* parent) {
     static const auto gold = Paint("SkinGold", Color(1.0f, 0.8f, 0.15f), 0.9f);
     static const auto ruby = Paint("SkinRuby", Color(0.85f, 0.05f, 0.2f), 0.9f);
-    static const auto band = Meshes::Cylinder(0.15f, 0.1f, {0, 0.05f, 0}, 10);
-    static const auto spike = Meshes::Box({0.05f, 0.08f, 0.05f});
+    static const auto crown = [] {
+        std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> parts = {
+            {Meshes::Cylinder(0.15f, 0.1f, {0, 0.05f, 0}, 10), Matrix4x4::Identity()}};
+        for (int i = 0; i < 5; ++i) {
+            Quaternion turn = Quaternion::AngleAxis(72.0f * i, Vector3::up());
+            parts.emplace_back(Meshes::Box({0.05f, 0.08f, 0.05f}),
+                               Matrix4x4::TRS(turn * Vector3(0, 0.13f, 0.13f), turn, Vector3::one()));
+        }
+        return Meshes::Merge(parts);
+    }();
     static const auto gem = Meshes::Sphere(0.03f, {}, 6);
     GameObject& root = world.CreateGameObject("Crown", parent);
-    Parts::Solid(world, root.transform(), "Band", band, gold);
-    for (int i = 0; i < 5; ++i) {
-        Quaternion turn = Quaternion::AngleAxis(72.0f * i, Vector3::up());
-        Parts::Solid(world, root.transform(), "Spike", spike, gold, turn * Vector3(0, 0.13f, 0.13f), turn);
-    }
+    Parts::Solid(world, root.transform(), "Band", crown, gold);
     Parts::Solid(world, root.transform(), "Gem", gem, ruby, {0, 0.05f, 0.15f});
     return root;
 }
@@ -51,12 +59,12 @@ GameObject& Crown(World& world, Transform* parent) {
 GameObject& TopHat(World& world, Transform* parent) {
     static const auto black = Paint("SkinHat", Color(0.08f, 0.08f, 0.1f), 0.5f);
     static const auto ribbon = Paint("SkinRibbon", Color(0.75f, 0.1f, 0.1f), 0.3f);
-    static const auto brim = Meshes::Cylinder(0.22f, 0.02f, {0, 0.01f, 0}, 10);
-    static const auto body = Meshes::Cylinder(0.13f, 0.26f, {0, 0.15f, 0}, 10);
+    static const auto hat = Meshes::Merge({{Meshes::Cylinder(0.22f, 0.02f, {0, 0.01f, 0}, 10), Matrix4x4::Identity()},
+                                           {Meshes::Cylinder(0.13f, 0.26f, {0, 0.15f, 0}, 10), Matrix4x4::Identity()}});
     static const auto band = Meshes::Cylinder(0.135f, 0.04f, {0, 0.05f, 0}, 10);
     GameObject& root = world.CreateGameObject("TopHat", parent);
-    Parts::Solid(world, root.transform(), "Brim", brim, black);
-    Parts::Solid(world, root.transform(), "Body", body, black);
+    // Not "Body": the crowd's clips pose the part of that name.
+    Parts::Solid(world, root.transform(), "Hat", hat, black);
     Parts::Solid(world, root.transform(), "Ribbon", band, ribbon);
     return root;
 }
@@ -65,12 +73,17 @@ GameObject& VikingHelmet(World& world, Transform* parent) {
     static const auto steel = Paint("SkinSteel", Color(0.62f, 0.64f, 0.68f), 0.9f);
     static const auto bone = Paint("SkinHorn", Color(0.95f, 0.9f, 0.75f), 0.3f);
     static const auto dome = Meshes::Sphere(0.18f, {}, 8);
-    static const auto horn = Meshes::Capsule(0.035f, 0.22f, {}, 6);
+    static const auto horns = [] {
+        std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> parts;
+        for (float side : {-1.0f, 1.0f})
+            parts.emplace_back(Meshes::Capsule(0.035f, 0.22f, {}, 6),
+                               Matrix4x4::TRS({side * 0.2f, 0.06f, 0},
+                                              Quaternion::AngleAxis(-side * 35, Vector3::forward()), Vector3::one()));
+        return Meshes::Merge(parts);
+    }();
     GameObject& root = world.CreateGameObject("VikingHelmet", parent);
     Parts::Solid(world, root.transform(), "Dome", dome, steel, {0, -0.05f, 0});
-    for (float side : {-1.0f, 1.0f})
-        Parts::Solid(world, root.transform(), "Horn", horn, bone, {side * 0.2f, 0.06f, 0},
-                     Quaternion::AngleAxis(-side * 35, Vector3::forward()));
+    Parts::Solid(world, root.transform(), "Horns", horns, bone);
     return root;
 }
 
