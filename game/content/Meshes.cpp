@@ -165,6 +165,27 @@ MeshPtr Plane(float width, float depth, const Vector3& center) {
     return solid.Build("Plane");
 }
 
+MeshPtr Checkerboard(float width, float depth, int columns, int rows, engine::Color32 dark,
+                     engine::Color32 light) {
+    Solid solid(-Vector3::up());
+    std::vector<engine::Color32> colours;
+    float cell = width / static_cast<float>(columns), row = depth / static_cast<float>(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            float x0 = -width / 2 + cell * static_cast<float>(c), z0 = -depth / 2 + row * static_cast<float>(r);
+            // Each square has its own corners, so that its colour does not bleed into the next.
+            uint32_t a = solid.Add({x0, 0, z0});
+            uint32_t b = solid.Add({x0 + cell, 0, z0});
+            uint32_t d = solid.Add({x0 + cell, 0, z0 + row});
+            uint32_t e = solid.Add({x0, 0, z0 + row});
+            solid.Quad(a, b, d, e);
+            colours.insert(colours.end(), 4, (r + c) % 2 == 0 ? dark : light);
+        }
+    MeshPtr board = solid.Build("Checkerboard");
+    board->SetColors32(std::move(colours));
+    return board;
+}
+
 MeshPtr Merge(const std::vector<std::pair<MeshPtr, engine::Matrix4x4>>& parts) {
     std::vector<Vector3> vertices;
     std::vector<uint32_t> triangles;

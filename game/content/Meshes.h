@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Color32.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +25,9 @@ MeshPtr Capsule(float radius, float height, const engine::Vector3& center = {}, 
 MeshPtr Sphere(float radius, const engine::Vector3& center = {}, int sides = 12);
 // A flat rectangle in the x-z plane facing up.
 MeshPtr Plane(float width, float depth, const engine::Vector3& center = {});
+// A flat board in the x-z plane facing up, of columns x rows squares in two colours (vertex colours).
+MeshPtr Checkerboard(float width, float depth, int columns, int rows, engine::Color32 dark,
+                     engine::Color32 light);
 // One mesh from several, each placed by its matrix, in one sub-mesh.
 MeshPtr Merge(const std::vector<std::pair<MeshPtr, engine::Matrix4x4>>& parts);
 

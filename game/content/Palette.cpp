@@ -53,6 +53,7 @@ std::map<std::string, std::shared_ptr<Material>> MakeAll() {
     add("GateArrowUpgrade", Color(1.0f, 0.55f, 0.1f, 0.55f), GLOSSY, true);
     add("GateShootForAllies", Color(0.2f, 0.85f, 0.3f, 0.55f), GLOSSY, true);
     add("GatePost", Color(0.92f, 0.92f, 0.95f), MATTE);
+    add("Marking", Color::white(), MATTE);  // painted on the road in its vertex colours
     add("PanelSpeed", Color(0.2f, 0.85f, 0.3f), MATTE);
     add("PanelSlow", Color(0.9f, 0.15f, 0.12f), MATTE);
     add("IconHand", Color::white(), MATTE);

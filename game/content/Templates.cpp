@@ -9,6 +9,8 @@
 #include "game/archery/ArrowPoolController.h"
 #include "game/archery/ArrowShootPool.h"
 #include "game/content/Layers.h"
+#include "game/content/Palette.h"
+#include "game/content/Meshes.h"
 #include "game/content/TrackApron.h"
 #include "game/content/TrackCurbs.h"
 #include "game/content/Parts.h"
@@ -53,6 +55,10 @@ GameObject& FinishPoint(World& world, Transform* parent) {
     GameObject& finish = world.CreateGameObject("FinishPoint", parent);
     auto& placement = finish.AddComponent<MoveAlongCurveController>();
     finish.AddComponent<FinishPointPositionController>().moveAlongCurveController = &placement;
+    // A chequered line across the road, just above it.
+    static const Meshes::MeshPtr line =
+        Meshes::Checkerboard(11, 1.4f, 16, 2, engine::Color32(30, 30, 36, 255), engine::Color32(245, 245, 245, 255));
+    Parts::Solid(world, finish.transform(), "FinishLine", line, Palette::Get("Marking"), {0, 0.05f, 0});
     return finish;
 }
 

@@ -53,9 +53,26 @@ TEST(Meshes, SolidsFaceOutwardsAndFillTheirSize) {
     }
 }
 
-TEST(Meshes, PlaneFacesUp) {
-    auto plane = Meshes::Plane(2, 3);
-    EXPECT_NEAR(plane->bounds().extents.x, 1, 1e-5f);
-    EXPECT_NEAR(plane->bounds().extents.z, 1.5f, 1e-5f);
-    for (const Vector3& n : plane->normals()) EXPECT_NEAR(n.y, 1, 1e-5f);
+TEST(Meshes, FlatPiecesFaceUp) {
+    const engine::Color32 dark(0, 0, 0, 255), light(255, 255, 255, 255);
+    for (const auto& flat : {Meshes::Plane(2, 3), Meshes::Checkerboard(2, 3, 4, 2, dark, light)}) {
+        SCOPED_TRACE(flat->name);
+        EXPECT_NEAR(flat->bounds().extents.x, 1, 1e-5f);
+        EXPECT_NEAR(flat->bounds().extents.z, 1.5f, 1e-5f);
+        for (const Vector3& n : flat->normals()) EXPECT_NEAR(n.y, 1, 1e-5f);
+    }
+}
+
+TEST(Meshes, CheckerboardSquaresAlternate) {
+    const engine::Color32 dark(10, 10, 10, 255), light(250, 250, 250, 255);
+    auto board = Meshes::Checkerboard(4, 2, 4, 2, dark, light);
+    const auto& colours = board->colors32();
+    ASSERT_EQ(colours.size(), board->vertices().size());
+    ASSERT_EQ(colours.size(), 4u * 8u);
+    // Square by square, row by row: neighbours across and along differ.
+    for (int square = 0; square < 8; ++square) {
+        int row = square / 4, column = square % 4;
+        const engine::Color32& c = colours[static_cast<size_t>(square) * 4];
+        EXPECT_EQ(c.r, (row + column) % 2 == 0 ? dark.r : light.r) << "square " << square;
+    }
 }
