@@ -28,7 +28,14 @@ Json FightLevel(int followers, int enemies) {
                           {"rightTangent", {0, 0, length / 3}},
                           {"position", {0, 0, z}}});
     Json objects = Json::array({
-        {{"template", "Track"}, {"components", {{"Curve3D", {{"positionCurve", {{"PointGroups", groups}}}}}}}},
+        // The road of the built-in levels: a flat strip of half-width 5.5 at their density.
+        {{"template", "Track"},
+         {"components",
+          {{"Curve3D",
+            {{"positionCurve", {{"PointGroups", groups}}},
+             {"type", 1},
+             {"vertexDensity", 10},
+             {"sizeSampler", {{"constValue", 5.5}}}}}}}},
         {{"template", "Leader"},
          {"components",
           {{"PlayerNavigationController", {{"distanceAlongCurve", 3}, {"distanceToTarget", 12}, {"MinSpeedDistance", 1.5}}}}}},
