@@ -11,8 +11,7 @@
 #include "game/content/Layers.h"
 #include "game/content/Palette.h"
 #include "game/content/Meshes.h"
-#include "game/content/TrackApron.h"
-#include "game/content/TrackCurbs.h"
+#include "game/content/RoadDressing.h"
 #include "game/content/Parts.h"
 #include "game/content/TemplateBuilders.h"
 #include "game/crowd/ArchersFormationController.h"
@@ -40,14 +39,7 @@ GameObject& Track(World& world, Transform* parent) {
     curve._filter = &track.AddComponent<engine::MeshFilter>();
     curve._renderer = &track.AddComponent<engine::MeshRenderer>();
     curve.collider = &track.AddComponent<engine::MeshCollider>();
-    GameObject& apron = world.CreateGameObject("Apron", &track.transform());
-    apron.AddComponent<engine::MeshFilter>();
-    apron.AddComponent<engine::MeshRenderer>();
-    apron.AddComponent<TrackApron>();
-    GameObject& curbs = world.CreateGameObject("Curbs", &track.transform());
-    curbs.AddComponent<engine::MeshFilter>();
-    curbs.AddComponent<engine::MeshRenderer>();
-    curbs.AddComponent<TrackCurbs>();
+    track.AddComponent<RoadDressing>();
     return track;
 }
 
