@@ -404,11 +404,16 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
         else if (auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>())
             mesh = filter->mesh;
         if (!mesh || mesh->vertices().empty()) continue;
-        GpuMesh& gpu = Upload(mesh);
         engine::Matrix4x4 matrix = renderer->transform().localToWorldMatrix();
         float scale = std::max({Vector3(matrix.m[0], matrix.m[1], matrix.m[2]).Magnitude(),
                                 Vector3(matrix.m[4], matrix.m[5], matrix.m[6]).Magnitude(),
                                 Vector3(matrix.m[8], matrix.m[9], matrix.m[10]).Magnitude()});
+        if (mesh->lowDetail && !mesh->lowDetail->vertices().empty()) {
+            float depth = Vector3::Dot(matrix.MultiplyPoint(mesh->bounds().center) - eye, view);
+            float pixels = mesh->bounds().extents.Magnitude() * scale * pixelsPerUnit;
+            if (pixels < LowDetailPixels * depth) mesh = mesh->lowDetail;
+        }
+        GpuMesh& gpu = Upload(mesh);
         for (size_t k = 0; k < gpu.pieces.size(); ++k) {
             const Piece& piece = gpu.pieces[k];
             if (!visible(matrix.MultiplyPoint(piece.centre), piece.radius * scale)) continue;

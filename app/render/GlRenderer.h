@@ -92,6 +92,8 @@ private:
                 float alignment, const engine::Color& c);
     void Flush2D(std::vector<Vertex2D>& vertices, int width, int height);
 
+    // Below this radius on screen, in pixels, a mesh's low-detail stand-in is drawn.
+    static constexpr float LowDetailPixels = 14;
     GLuint sceneProgram_ = 0, flatProgram_ = 0;
     GLuint vao2D_ = 0, vbo2D_ = 0, vaoLines_ = 0, vboLines_ = 0, instanceVbo_ = 0;
     GLuint fontTexture_ = 0, pictureTexture_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace engine {
 class Mesh {
 public:
     std::string name;
+    // A simpler stand-in that a renderer may draw where this mesh is small on screen (crowds are mostly
+    // far away); empty when there is none.
+    std::shared_ptr<Mesh> lowDetail;
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
     // Also recomputes the bounds. A channel of another length than the new vertices is dropped, so that

@@ -22,15 +22,34 @@ struct RigMeshes {
     Meshes::MeshPtr stickmanBody, jellyBody, arm, leg, bow;
 };
 
+// A part with its low-detail stand-in for the far ranks.
+Meshes::MeshPtr WithLowDetail(Meshes::MeshPtr mesh, Meshes::MeshPtr lowDetail) {
+    mesh->lowDetail = std::move(lowDetail);
+    return mesh;
+}
+
+Meshes::MeshPtr StickmanBody(int sides) {
+    return Meshes::Merge({{Meshes::Capsule(0.15f, 0.55f, {}, sides), Matrix4x4::Identity()},
+                          {Meshes::Sphere(0.16f, {0, 0.45f, 0}, sides), Matrix4x4::Identity()}});
+}
+
+Meshes::MeshPtr JellyBody(int sides) {
+    return Meshes::Merge({{Meshes::Sphere(0.26f, {0, 0.02f, 0}, sides), Matrix4x4::Identity()},
+                          {Meshes::Sphere(0.19f, {0, 0.42f, 0}, sides), Matrix4x4::Identity()}});
+}
+
+Meshes::MeshPtr Limb(float radius, float length, int sides) {
+    return Meshes::Tube(radius, length, {0, -length / 2, 0}, sides);
+}
+
 const RigMeshes& Shared() {
     static const RigMeshes meshes{
-        Meshes::Merge({{Meshes::Capsule(0.15f, 0.55f, {}, 8), Matrix4x4::Identity()},
-                       {Meshes::Sphere(0.16f, {0, 0.45f, 0}, 8), Matrix4x4::Identity()}}),
-        Meshes::Merge({{Meshes::Sphere(0.26f, {0, 0.02f, 0}, 8), Matrix4x4::Identity()},
-                       {Meshes::Sphere(0.19f, {0, 0.42f, 0}, 8), Matrix4x4::Identity()}}),
+        WithLowDetail(StickmanBody(8), StickmanBody(5)),
+        WithLowDetail(JellyBody(8), JellyBody(5)),
         // Limbs hang from their pivots. Parts are low in polygons: a crowd is hundreds of them.
-        Meshes::Tube(LIMB_RADIUS, CrowdRig::ARM_LENGTH, {0, -CrowdRig::ARM_LENGTH / 2, 0}, 6),
-        Meshes::Tube(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, {0, -CrowdRig::LEG_LENGTH / 2, 0}, 6),
+        WithLowDetail(Limb(LIMB_RADIUS, CrowdRig::ARM_LENGTH, 6), Limb(LIMB_RADIUS, CrowdRig::ARM_LENGTH, 3)),
+        WithLowDetail(Limb(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, 6),
+                      Limb(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, 3)),
         // Across the bow arm, so that it stands upright when the arm is held out.
         Meshes::Merge({{Meshes::Tube(0.015f, 0.6f, {}, 4),
                         Matrix4x4::TRS({0, -CrowdRig::ARM_LENGTH, 0}, Quaternion::Euler(90, 0, 0), Vector3::one())}}),
