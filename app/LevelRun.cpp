@@ -1,6 +1,8 @@
 #include "app/LevelRun.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/PlayState.h"
 #include "curve/geometry/Curve3D.h"
@@ -53,14 +55,40 @@ std::string RunResult::Summary() const {
     return line;
 }
 
+bool GameSceneReady(const engine::World& world) {
+    return LevelController::Instance && GameManager::Instance && world.SceneName() != BOOT_SCENE;
+}
+
+bool StartForBot(engine::World& world) {
+    auto* menu = world.FindFirstActive<MenuController>();
+    if (!menu) return false;
+    menu->TapDownStartPlay();
+    if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(false);
+    return true;
+}
+
+void AutopilotFrame(engine::World& world) {
+    Autopilot autopilot(world);
+    world.input().SetPointer(autopilot.Hold(), world.input().pointerPosition);
+    if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(autopilot.Steer());
+}
+
+void WaitForTrackMeshes(engine::World& world) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (auto* curve : world.FindAll<Marrowby::Quillon::Curve3D>())
+        while (curve->isWaitingForMeshResults && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            curve->UpdateMesh(false);
+        }
+}
+
 RunResult RunLevel(engine::World& world, const RunOptions& options) {
     if (options.seed) engine::Random::Seed(*options.seed);
     RunResult result;
     world.LoadScene(BOOT_SCENE);
     // Boot, the game scene, and the level's start (which freezes time for the menu).
     float stepped = 0;
-    while (!(LevelController::Instance && GameManager::Instance && world.SceneName() != BOOT_SCENE) &&
-           stepped < 1) {
+    while (!GameSceneReady(world) && stepped < 1) {
         world.Frame(options.step);
         stepped += options.step;
     }
@@ -81,27 +109,24 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
                                 levels->MaxLevel, curve ? curve->CurveLength() : 0.0f,
                                 levels->LevelObject()->transform().childCount()));
     }
-    auto* menu = world.FindFirstActive<MenuController>();
-    if (!menu) {
+    if (!StartForBot(world)) {
         result.reason = "the start menu is missing";
         return result;
     }
-    menu->TapDownStartPlay();
-    // The run steers the joystick itself, not through a finger on the widget.
-    if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(false);
     // What the win panel's skin bar starts from.
     float skinBefore = world.store().GetFloat(UIController::SKIN_PROGRESS, 0);
 
-    Autopilot autopilot(world);
     bool touch = options.driver != Driver::NoTouch;
     float nextProgress = options.progressInterval;
     float realSeconds = 0;
     GameManager* game = GameManager::Instance.Get();
     while (!game->gameStopped && realSeconds < options.maxSeconds) {
-        bool hold = touch && (options.driver != Driver::Autopilot || autopilot.Hold());
-        world.input().SetPointer(hold, world.input().pointerPosition);
-        if (auto* joystick = world.FindFirstActive<engine::Joystick>())
-            joystick->SetHorizontal(options.driver == Driver::Autopilot ? autopilot.Steer() : 0);
+        if (options.driver == Driver::Autopilot) {
+            AutopilotFrame(world);
+        } else {
+            world.input().SetPointer(touch, world.input().pointerPosition);
+            if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(0);
+        }
         world.Frame(options.step);
         realSeconds += options.step;
         result.gameSeconds = world.time().timeSinceLevelLoad;

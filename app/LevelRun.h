@@ -43,6 +43,20 @@ struct RunResult {
     std::string Summary() const;
 };
 
+// The game scene is up with its level controller; the level waits under the start menu from the frame
+// after this first holds.
+bool GameSceneReady(const engine::World& world);
+// Presses the start menu's start control for a bot, which steers the joystick itself rather than through
+// a finger on the widget (the widget is switched off). False when there is no start menu.
+bool StartForBot(engine::World& world);
+// One frame of the autopilot's hands: holds the screen when it wants to and sets the joystick.
+void AutopilotFrame(engine::World& world);
+
+// Waits (up to five seconds) for the track meshes that the generator thread is building and hands them
+// over, without advancing the game: a window shows them a few frames in, but frames stepped back to back
+// can finish first.
+void WaitForTrackMeshes(engine::World& world);
+
 // Plays the stored level of a world with the game's content registered: boots, presses the start
 // control once the level has started, then steps until the level ends or the bound is reached, and
 // then on unscaled time until the result panel's skin bar has stopped (at least a second).

@@ -3,9 +3,7 @@
 #include <GLES3/gl3.h>
 #include <stb/stb_image_write.h>
 
-#include <chrono>
 #include <iostream>
-#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "app/LevelRun.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Offscreen.h"
-#include "curve/geometry/Curve3D.h"
 #include "engine/core/World.h"
 #include "game/content/Scenes.h"
 
@@ -34,17 +31,6 @@ void Simulate(engine::World& world, const Options& options) {
     run.maxSeconds = options.seconds;
     RunResult result = RunLevel(world, run);
     std::cout << result.Summary() << std::endl;
-}
-
-// A frame of a window shows the track a few frames after the level starts, when the generator thread is
-// done; the frames above are stepped faster than that, so wait for its results (without advancing the game).
-void WaitForTrackMeshes(engine::World& world) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (auto* curve : world.FindAll<Marrowby::Quillon::Curve3D>())
-        while (curve->isWaitingForMeshResults && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            curve->UpdateMesh(false);
-        }
 }
 
 }  // namespace

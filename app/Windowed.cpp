@@ -10,16 +10,12 @@
 
 #include "app/GameWorld.h"
 #include "app/Headless.h"
+#include "app/LevelRun.h"
 #include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
 #include "engine/core/World.h"
-#include "engine/input/Joystick.h"
 #include "engine/ui/JoystickWidget.h"
-#include "game/content/Scenes.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelController.h"
-#include "game/flow/MenuController.h"
-#include "game/player/Autopilot.h"
 
 namespace {
 
@@ -94,22 +90,17 @@ public:
     bool Drive(engine::World& world) {
         if (done_) return false;
         if (!started_) {
-            auto* menu = world.FindFirstActive<MenuController>();
-            bool ready = menu && LevelController::Instance && GameManager::Instance && world.SceneName() != BOOT_SCENE;
             // The level freezes time under the menu in its first frame: press after that.
-            if (!ready || !std::exchange(ready_, true)) return true;
-            menu->TapDownStartPlay();
-            if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(false);
-            started_ = true;
+            if (!GameSceneReady(world) || !std::exchange(ready_, true)) return true;
+            started_ = StartForBot(world);
+            if (!started_) return true;
         }
         if (!GameManager::Instance || GameManager::Instance->gameStopped) {
             if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(true);
             done_ = true;
             return false;
         }
-        Autopilot autopilot(world);
-        world.input().SetPointer(autopilot.Hold(), world.input().pointerPosition);
-        if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(autopilot.Steer());
+        AutopilotFrame(world);
         return true;
     }
 

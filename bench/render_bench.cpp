@@ -2,23 +2,16 @@
 // software renderer here): the renderer's commands and the wait for the pixels, without the game's step.
 #include <benchmark/benchmark.h>
 
-#include <thread>
-
+#include "app/LevelRun.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Offscreen.h"
 #include "bench/FightScene.h"
-#include "curve/geometry/Curve3D.h"
 
 namespace {
 
 void BM_RenderFrame(benchmark::State& state) {
     FightScene fight(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    // The track's mesh comes from the generator thread.
-    for (auto* curve : fight.world.FindAll<Marrowby::Quillon::Curve3D>())
-        while (curve->isWaitingForMeshResults) {
-            std::this_thread::yield();
-            curve->UpdateMesh(false);
-        }
+    WaitForTrackMeshes(fight.world);
     OffscreenContext context;
     Framebuffer framebuffer(540, 960);
     GlRenderer renderer;

@@ -245,7 +245,6 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
         w = width;
         h = height;
     }
-    sceneRect_ = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -274,7 +273,9 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
         glViewport(0, 0, width, height);
     }
     glDisable(GL_SCISSOR_TEST);
-    DrawUI(world, camera, width, height);
+    DrawUI(world, camera,
+           {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)}, width,
+           height);
     if (camera) camera->fieldOfView = fieldOfView;
 
     // Meshes whose owners are gone give their buffers back.
@@ -682,21 +683,21 @@ Color Times(const Color& a, float k) {
 
 }  // namespace
 
-void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, int width, int height) {
+void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engine::Rect& sceneRect, int width,
+                        int height) {
     Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     float scale = engine::UISystem::ScaleFor(screen);
     int vx, vy, vw, vh;
     Letterbox(width, height, vx, vy, vw, vh);
     std::vector<Vertex2D> ui;
-    const float sceneHeight = sceneRect_.height;
 
     // The labels and icons in the world lie under the interface, sized by their distance.
     if (camera) {
-        float pixelsPerUnit = sceneHeight * 0.5f / std::tan(camera->fieldOfView * 0.5f * PI / 180.0f);
+        float pixelsPerUnit = sceneRect.height * 0.5f / std::tan(camera->fieldOfView * 0.5f * PI / 180.0f);
         auto project = [&](Vector3 world) -> std::optional<Vector3> {
             Vector3 at = camera->WorldToScreenPoint(world);
             if (at.z <= camera->nearClipPlane) return std::nullopt;
-            return Vector3(at.x + sceneRect_.x, at.y + sceneRect_.y, at.z);
+            return Vector3(at.x + sceneRect.x, at.y + sceneRect.y, at.z);
         };
         for (auto* icon : world.FindAll<engine::WorldImage>()) {
             const Region* picture = pictures_.Find(icon->sprite);

@@ -34,14 +34,14 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // The 9:16 rect, in framebuffer pixels, that the game is drawn in: centred, as large as fits.
-    static void Letterbox(int width, int height, int& x, int& y, int& w, int& h);
-
     // One frame into a framebuffer of width x height pixels: the world in the 9:16 rect, or over the whole
     // height of a taller screen; the interface in the 9:16 rect.
     void Draw(engine::World& world, int width, int height);
 
 private:
+    // The 9:16 rect, in framebuffer pixels, that the game is drawn in: centred, as large as fits.
+    static void Letterbox(int width, int height, int& x, int& y, int& w, int& h);
+
     // A run of one sub-mesh's triangles, drawn and culled on its own.
     struct Piece {
         size_t subMesh;
@@ -80,7 +80,9 @@ private:
     void DrawItems(const std::vector<Item>& items, bool batch);
     void DrawLines(engine::World& world, const engine::Matrix4x4& viewProjection, engine::Vector3 eye);
     void DrawSky(const engine::Color& sky, int width, int height);
-    void DrawUI(engine::World& world, engine::Camera* camera, int width, int height);
+    // The interface over the frame; the labels in the world are placed by the camera's view in sceneRect.
+    void DrawUI(engine::World& world, engine::Camera* camera, const engine::Rect& sceneRect, int width,
+                int height);
     // A rect in a colour, or a part of a picture (u0..u1 of its width) tinted by it.
     void Quad2D(std::vector<Vertex2D>& out, const engine::Rect& r, const engine::Color& c,
                 const Region* picture = nullptr, float u0 = 0, float u1 = 1);
@@ -99,6 +101,5 @@ private:
     GLuint fontTexture_ = 0, pictureTexture_ = 0;
     Font font_;
     PictureAtlas pictures_;
-    engine::Rect sceneRect_;  // where this frame's world is drawn, framebuffer pixels
     std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
 };
