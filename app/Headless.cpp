@@ -8,7 +8,7 @@
 int RunHeadless(const Options& options) {
     auto world = MakeGameWorld(options);
     RunOptions run;
-    run.driver = options.autopilot ? Driver::Autopilot : options.noTouch ? Driver::NoTouch : Driver::Hold;
+    run.driver = options.driver();
     run.seed = options.seed;
     run.maxSeconds = options.maxSeconds;
     run.progress = [](const std::string& line) { std::cout << line << std::endl; };

@@ -15,6 +15,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/MenuController.h"
 #include "game/player/Autopilot.h"
+#include "game/player/Novice.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -59,10 +60,11 @@ bool GameSceneReady(const engine::World& world) {
     return LevelController::Instance && GameManager::Instance && world.SceneName() != BOOT_SCENE;
 }
 
-bool StartForBot(engine::World& world) {
+bool StartForBot(engine::World& world, bool fingerSteers) {
     auto* menu = world.FindFirstActive<MenuController>();
     if (!menu) return false;
     menu->TapDownStartPlay();
+    if (fingerSteers) return true;
     if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(false);
     return true;
 }
@@ -70,7 +72,8 @@ bool StartForBot(engine::World& world) {
 void AutopilotFrame(engine::World& world) {
     Autopilot autopilot(world);
     world.input().SetPointer(autopilot.Hold(), world.input().pointerPosition);
-    if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(autopilot.Steer());
+    if (auto* joystick = world.FindFirstActive<engine::Joystick>())
+        joystick->SetHorizontal(autopilot.Steer());
 }
 
 void WaitForTrackMeshes(engine::World& world) {
@@ -109,7 +112,7 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
                                 levels->MaxLevel, curve ? curve->CurveLength() : 0.0f,
                                 levels->LevelObject()->transform().childCount()));
     }
-    if (!StartForBot(world)) {
+    if (!StartForBot(world, options.driver == Driver::Novice)) {
         result.reason = "the start menu is missing";
         return result;
     }
@@ -117,12 +120,16 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
     float skinBefore = world.store().GetFloat(UIController::SKIN_PROGRESS, 0);
 
     bool touch = options.driver != Driver::NoTouch;
+    Novice novice(world, options.seed.value_or(1));
     float nextProgress = options.progressInterval;
     float realSeconds = 0;
     GameManager* game = GameManager::Instance.Get();
     while (!game->gameStopped && realSeconds < options.maxSeconds) {
         if (options.driver == Driver::Autopilot) {
             AutopilotFrame(world);
+        } else if (options.driver == Driver::Novice) {
+            Novice::Touch finger = novice.Next(options.step);
+            world.input().SetPointer(finger.held, finger.position);
         } else {
             world.input().SetPointer(touch, world.input().pointerPosition);
             if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(0);

@@ -5,20 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "app/Driver.h"
+
 namespace engine {
 class World;
 }
 
-// How a headless run touches the screen.
-enum class Driver {
-    Hold,       // holds the screen all the time and never steers
-    Autopilot,  // holds the screen and steers for the helpful gates and away from traps
-    NoTouch,    // never touches the screen
-};
-
 struct RunOptions {
     Driver driver = Driver::Hold;
-    std::optional<uint32_t> seed;
+    std::optional<uint32_t> seed;  // the game's random numbers, and the novice's own
     float step = 1.0f / 60.0f;
     float maxSeconds = 900;                            // of frames stepped, game time frozen or not
     float progressInterval = 5;                        // seconds of game time between progress lines
@@ -46,9 +41,9 @@ struct RunResult {
 // The game scene is up with its level controller; the level waits under the start menu from the frame
 // after this first holds.
 bool GameSceneReady(const engine::World& world);
-// Presses the start menu's start control for a bot, which steers the joystick itself rather than through
-// a finger on the widget (the widget is switched off). False when there is no start menu.
-bool StartForBot(engine::World& world);
+// Presses the start menu's start control for a bot. One that steers the joystick itself rather than
+// through a finger on the widget has the widget switched off. False when there is no start menu.
+bool StartForBot(engine::World& world, bool fingerSteers = false);
 // One frame of the autopilot's hands: holds the screen when it wants to and sets the joystick.
 void AutopilotFrame(engine::World& world);
 

@@ -10,6 +10,8 @@ const char* const USAGE =
     "  --autopilot         a bot holds the screen and steers (in a window: through\n"
     "                      the first level, then the mouse takes over)\n"
     "  --no-touch          (headless) never touch the screen\n"
+    "  --novice            (headless) a bot plays as a newcomer: late, imprecise, with a\n"
+    "                      finger on the touch input; --seed picks its hand too\n"
     "                      (without either, the run holds the screen and never steers)\n"
     "  --seed S            seed the random numbers\n"
     "  --max-seconds T     (headless) give up after T seconds of frames (default 900)\n"
@@ -76,6 +78,8 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             options.autopilot = true;
         } else if (arg == "--no-touch") {
             options.noTouch = true;
+        } else if (arg == "--novice") {
+            options.novice = true;
         } else if (arg == "--stats") {
             options.stats = true;
         } else if (arg == "--seed") {
@@ -99,8 +103,11 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
         }
     }
     if (options.seconds > 0 && options.headless)
-        throw std::invalid_argument("--seconds applies to a window or --screenshot, not --headless (see --max-seconds)");
-    if (options.autopilot && options.noTouch)
-        throw std::invalid_argument("--autopilot and --no-touch exclude each other");
+        throw std::invalid_argument(
+            "--seconds applies to a window or --screenshot, not --headless (see --max-seconds)");
+    if (options.autopilot + options.noTouch + options.novice > 1)
+        throw std::invalid_argument("--autopilot, --no-touch and --novice exclude each other");
+    if (options.novice && !options.headless && !options.screenshot)
+        throw std::invalid_argument("--novice plays --headless or for a --screenshot, not in a window");
     return options;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Driver.h"
+
 // What the command line asks for. Parse errors name the option and what was wrong.
 struct Options {
     bool help = false;
@@ -13,6 +15,7 @@ struct Options {
     std::optional<int> level;
     bool autopilot = false;
     bool noTouch = false;
+    bool novice = false;
     bool stats = false;  // (window) print frame times once per second
     std::optional<uint32_t> seed;
     float maxSeconds = 900;
@@ -21,6 +24,14 @@ struct Options {
     std::vector<std::filesystem::path> author;        // level files to author in place
     std::optional<std::filesystem::path> screenshot;  // a PNG to render offscreen instead of playing
     float seconds = 0;                                // simulated before the screenshot
+
+    // Who touches the screen in a headless run or a screenshot.
+    Driver driver() const {
+        return autopilot ? Driver::Autopilot
+               : noTouch ? Driver::NoTouch
+               : novice  ? Driver::Novice
+                         : Driver::Hold;
+    }
 };
 
 // Throws std::invalid_argument with a message for the user.

@@ -26,7 +26,7 @@ void Simulate(engine::World& world, const Options& options) {
         return;
     }
     RunOptions run;
-    run.driver = options.autopilot ? Driver::Autopilot : options.noTouch ? Driver::NoTouch : Driver::Hold;
+    run.driver = options.driver();
     run.seed = options.seed;
     run.maxSeconds = options.seconds;
     RunResult result = RunLevel(world, run);

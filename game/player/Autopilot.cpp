@@ -11,36 +11,37 @@
 #include "game/enemies/EnemyClusterController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/hazards/BonusController.h"
-#include "game/hazards/SawController.h"
-#include "game/hazards/SpikesController.h"
-#include "game/hazards/TrapController.h"
-#include "game/player/MoveAlongCurveController.h"
+#include "game/player/Dangers.h"
 #include "game/player/PlayerNavigationController.h"
 
 namespace {
 
-constexpr float GATE_LOOKAHEAD = 40;  // track units ahead in which gates are chosen
-constexpr float TRAP_AHEAD = 22;      // ... and traps avoided
-constexpr float TRAP_BEHIND = 12;     // the followers run this far behind the leader
+constexpr float GATE_LOOKAHEAD = 40;      // track units ahead in which gates are chosen
+constexpr float TRAP_AHEAD = 22;          // ... and traps avoided
+constexpr float TRAP_BEHIND = 12;         // the followers run this far behind the leader
 constexpr float CROWD_HALF_WIDTH = 2.5f;  // the wedge's lateral reach around the steering value
-constexpr float SAW_REACH = 3.6f;         // a saw sweeps this far either side of its place
-constexpr float BLADE_REACH = 1.9f;       // half a guillotine blade, with room
-constexpr float SPIKE_MARGIN = 0.3f;      // beyond a spike set's half-width (1, 2 or 3)
 constexpr float LEADER_MARGIN = 0.8f;     // the leader's own clearance from a danger band
 constexpr float THIN_REMNANT = 1.5f;      // enemy rows left, front to rear, that count as a thin remnant
 constexpr float REMNANT_GAP = 5;          // how far ahead such a remnant is best shot at
-constexpr float MAX_STEER = 0.25f;    // per frame, so the crowd glides rather than jumps
+constexpr float MAX_STEER = 0.25f;        // per frame, so the crowd glides rather than jumps
 
 // What taking a gate is worth to the crowd; negative means keep away.
 float Worth(const BonusController& bonus, int followers) {
     switch (bonus.bonusType) {
-        case BonusType::AddArchers: return static_cast<float>(bonus.BonusValue);
-        case BonusType::MultiplyArchers: return static_cast<float>(std::max(followers, 1) * (bonus.BonusValue - 1));
-        case BonusType::ArrowPowerUp: return 14;
-        case BonusType::ArrowUpgrade: return 6;
-        case BonusType::ShootForAllies: return 8;
-        case BonusType::SpeedUp: return 2;
-        case BonusType::SpeedDown: return -20;
+        case BonusType::AddArchers:
+            return static_cast<float>(bonus.BonusValue);
+        case BonusType::MultiplyArchers:
+            return static_cast<float>(std::max(followers, 1) * (bonus.BonusValue - 1));
+        case BonusType::ArrowPowerUp:
+            return 14;
+        case BonusType::ArrowUpgrade:
+            return 6;
+        case BonusType::ShootForAllies:
+            return 8;
+        case BonusType::SpeedUp:
+            return 2;
+        case BonusType::SpeedDown:
+            return -20;
     }
     return 0;
 }
@@ -85,17 +86,10 @@ float Autopilot::TargetOffset() {
 
     // Traps near the crowd win over gates: the whole wedge must keep out of every danger band.
     std::vector<std::pair<float, float>> dangers;
-    auto note = [&](float distance, float x, float halfWidth) {
-        float ahead = distance - d;
-        if (ahead < -TRAP_BEHIND || ahead > TRAP_AHEAD) return;
-        dangers.emplace_back(x - halfWidth, x + halfWidth);
-    };
-    for (TrapController* trap : world_.FindAll<TrapController>())
-        note(trap->distanceAlongCurve, trap->xOffset, dynamic_cast<SawController*>(trap) ? SAW_REACH : BLADE_REACH);
-    for (SpikesController* spikes : world_.FindAll<SpikesController>())
-        if (auto* place = spikes->gameObject().GetComponent<MoveAlongCurveController>())
-            note(place->distanceAlongCurve, place->xOffset,
-                 static_cast<float>(std::clamp(spikes->amount, 1, 3)) + SPIKE_MARGIN);
+    for (const Danger& danger : Dangers(world_)) {
+        float ahead = danger.distance - d;
+        if (ahead >= -TRAP_BEHIND && ahead <= TRAP_AHEAD) dangers.emplace_back(danger.left, danger.right);
+    }
     // The cost of a lane: the leader itself must stay clear, also on its way there; then as little of the
     // wedge in danger as can be; then as little steering as can be.
     float now = leader->lastX;
@@ -129,7 +123,8 @@ float Autopilot::EnemyCentre() const {
     const EnemyController* rearmost = nullptr;
     if (auto* cluster = EnemyClusterController::Instance.Get())
         for (auto& enemy : cluster->enemies)
-            if (enemy && enemy->HP > 0 && (!rearmost || enemy->distanceAlongCurve < rearmost->distanceAlongCurve))
+            if (enemy && enemy->HP > 0 &&
+                (!rearmost || enemy->distanceAlongCurve < rearmost->distanceAlongCurve))
                 rearmost = enemy.Get();
     return rearmost ? rearmost->xOffset : 0.0f;
 }

@@ -29,6 +29,8 @@ TEST(Options, HeadlessRunsAreDescribedByTheirFlags) {
     EXPECT_EQ(Parse({"--author", "a.json", "b.json", "--headless"}).author.size(), 2u);
     Options shot = Parse({"--screenshot", "run.png", "--seconds", "12", "--autopilot"});
     EXPECT_EQ(shot.screenshot, std::filesystem::path("run.png"));
+    EXPECT_EQ(shot.driver(), Driver::Autopilot);
+    EXPECT_EQ(Parse({"--headless", "--novice"}).driver(), Driver::Novice);
     EXPECT_FLOAT_EQ(shot.seconds, 12);
 }
 
@@ -43,7 +45,10 @@ TEST(Options, MistakesNameTheOptionAndTheValue) {
         {{"--level"}, "--level needs a value"},
         {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295, not '-1'"},
         {{"--max-seconds", "0"}, "--max-seconds wants a number of seconds above 0, not '0'"},
-        {{"--autopilot", "--no-touch"}, "--autopilot and --no-touch exclude each other"},
+        {{"--autopilot", "--no-touch"}, "--autopilot, --no-touch and --novice exclude each other"},
+        {{"--headless", "--novice", "--autopilot"},
+         "--autopilot, --no-touch and --novice exclude each other"},
+        {{"--novice"}, "--novice plays --headless or for a --screenshot, not in a window"},
         {{"--headless", "--seconds", "3"},
          "--seconds applies to a window or --screenshot, not --headless (see --max-seconds)"},
         {{"--fly"}, "unknown option '--fly' (see --help)"},
