@@ -220,7 +220,8 @@ void DebugPanel(World& world) {
 void BuildInterface(World& world, GameObject& joystick, GameObject& menu) {
     auto& touchArea = joystick.AddComponent<engine::UIRect>();
     touchArea.size = {W, H};
-    joystick.AddComponent<engine::JoystickWidget>();
+    // A swipe across half the screen carries the crowd most of the way across the road.
+    joystick.AddComponent<engine::JoystickWidget>().xRange = 7;
 
     GameObject& object = world.CreateGameObject("UIController");
     auto& ui = object.AddComponent<UIController>();
