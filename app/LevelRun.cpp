@@ -1,11 +1,13 @@
 #include "app/LevelRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "app/PlayState.h"
 #include "curve/geometry/Curve3D.h"
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Joystick.h"
@@ -88,14 +90,13 @@ void WaitForTrackMeshes(engine::World& world) {
 RunResult RunLevel(engine::World& world, const RunOptions& options) {
     if (options.seed) engine::Random::Seed(*options.seed);
     RunResult result;
+    engine::FixedStepClock clock;
+    const float step = clock.step();
+    const double frameSeconds = 1.0 / std::max(1.0f, options.frameRate);
     world.LoadScene(BOOT_SCENE);
     // Boot, the game scene, and the level's start (which freezes time for the menu).
-    float stepped = 0;
-    while (!GameSceneReady(world) && stepped < 1) {
-        world.Frame(options.step);
-        stepped += options.step;
-    }
-    world.Frame(options.step);
+    for (float stepped = 0; !GameSceneReady(world) && stepped < 1; stepped += step) world.Frame(step);
+    world.Frame(step);
     LevelController* levels = LevelController::Instance.Get();
     if (!levels) {
         result.reason = "the game scene did not load";
@@ -122,20 +123,26 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
     bool touch = options.driver != Driver::NoTouch;
     Novice novice(world, options.seed.value_or(1));
     float nextProgress = options.progressInterval;
-    float realSeconds = 0;
+    // One displayed frame: the steps its real time asks for, each after the driver's hands.
+    auto frame = [&](bool drive) {
+        for (int n = clock.StepsFor(frameSeconds); n > 0; --n) {
+            if (drive && options.driver == Driver::Autopilot) {
+                AutopilotFrame(world);
+            } else if (drive && options.driver == Driver::Novice) {
+                Novice::Touch finger = novice.Next(step);
+                world.input().SetPointer(finger.held, finger.position);
+            } else if (drive) {
+                world.input().SetPointer(touch, world.input().pointerPosition);
+                if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(0);
+            }
+            world.Frame(step);
+        }
+    };
+    double realSeconds = 0;
     GameManager* game = GameManager::Instance.Get();
     while (!game->gameStopped && realSeconds < options.maxSeconds) {
-        if (options.driver == Driver::Autopilot) {
-            AutopilotFrame(world);
-        } else if (options.driver == Driver::Novice) {
-            Novice::Touch finger = novice.Next(options.step);
-            world.input().SetPointer(finger.held, finger.position);
-        } else {
-            world.input().SetPointer(touch, world.input().pointerPosition);
-            if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(0);
-        }
-        world.Frame(options.step);
-        realSeconds += options.step;
+        frame(true);
+        realSeconds += frameSeconds;
         result.gameSeconds = world.time().timeSinceLevelLoad;
         if (options.progress && result.gameSeconds >= nextProgress) {
             nextProgress += options.progressInterval;
@@ -156,9 +163,9 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
     }
     // The panels run on unscaled time while the world stays frozen.
     UIController* ui = UIController::Instance.Get();
-    for (float after = 0; after < options.maxSeconds && (after < 1 || (ui && ui->SkinProgressRunning()));
-         after += options.step)
-        world.Frame(options.step);
+    for (double after = 0; after < options.maxSeconds && (after < 1 || (ui && ui->SkinProgressRunning()));
+         after += frameSeconds)
+        frame(false);
     result.panel = ui ? ui->OpenPanel() : std::string();
     result.outcome = result.panel == "win" ? RunResult::Outcome::Won : RunResult::Outcome::Lost;
     if (ui && ui->SkinPanel && ui->SkinPanel->activeSelf() && ui->ProgressImage) {

@@ -14,8 +14,10 @@ class World;
 struct RunOptions {
     Driver driver = Driver::Hold;
     std::optional<uint32_t> seed;  // the game's random numbers, and the novice's own
-    float step = 1.0f / 60.0f;
-    float maxSeconds = 900;                            // of frames stepped, game time frozen or not
+    // Rendered frames per second of the simulated display. The game runs in fixed steps whatever it is,
+    // and the driver acts before every step, so a run's result depends on the seed alone.
+    float frameRate = 60;
+    float maxSeconds = 900;                            // of real time, game time frozen or not
     float progressInterval = 5;                        // seconds of game time between progress lines
     std::function<void(const std::string&)> progress;  // receives the progress lines, when set
 };
@@ -53,6 +55,6 @@ void AutopilotFrame(engine::World& world);
 void WaitForTrackMeshes(engine::World& world);
 
 // Plays the stored level of a world with the game's content registered: boots, presses the start
-// control once the level has started, then steps until the level ends or the bound is reached, and
-// then on unscaled time until the result panel's skin bar has stopped (at least a second).
+// control once the level has started, then plays frames until the level ends or the bound is reached,
+// and then on unscaled time until the result panel's skin bar has stopped (at least a second).
 RunResult RunLevel(engine::World& world, const RunOptions& options);

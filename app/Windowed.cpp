@@ -13,6 +13,7 @@
 #include "app/LevelRun.h"
 #include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/World.h"
 #include "engine/ui/JoystickWidget.h"
 #include "game/flow/GameManager.h"
@@ -133,6 +134,7 @@ int RunWindowed(const Options& options) {
         FrameStats stats;
         world->LoadScene(BootSceneName());
         WindowBot bot;
+        engine::FixedStepClock clock;
         double start = glfwGetTime(), last = start;
         while (!glfwWindowShouldClose(window) && (options.seconds <= 0 || last - start < options.seconds)) {
             glfwPollEvents();
@@ -154,14 +156,16 @@ int RunWindowed(const Options& options) {
                                     static_cast<float>(height) - static_cast<float>(cursorY) * sy);
             world->input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
             bool held = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS || pressedSinceFrame;
-            pressedSinceFrame = false;
-            if (!(options.autopilot && bot.Drive(*world))) world->input().SetPointer(held, pointer);
 
             double now = glfwGetTime();
-            // A stall (a drag of the window, a breakpoint) must not throw the crowd down the track.
-            float step = std::clamp(static_cast<float>(now - last), 0.0f, 1.0f / 20.0f);
+            // The game's steps for the time since the last frame; a frame between two steps feeds none, and
+            // its click and movement go to the next step.
+            for (int steps = clock.StepsFor(now - last); steps > 0; --steps) {
+                if (!(options.autopilot && bot.Drive(*world))) world->input().SetPointer(held, pointer);
+                pressedSinceFrame = false;
+                world->Frame(clock.step());
+            }
             last = now;
-            world->Frame(step);
             double stepped = glfwGetTime();
             renderer.Draw(*world, width, height);
             double drawn = glfwGetTime();

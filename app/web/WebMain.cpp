@@ -16,6 +16,7 @@
 #include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
 #include "app/web/LocalStorageBackend.h"
+#include "engine/core/FixedStepClock.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct Game {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<GlRenderer> renderer;
     Pointer pointer;
+    engine::FixedStepClock clock;
     double last = 0;
     bool running = false;
 };
@@ -131,16 +133,20 @@ void Frame() {
     float sx = static_cast<float>(width / cssWidth);
     float sy = static_cast<float>(height / cssHeight);
     world.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
-    world.input().SetPointer(pointer.held || pointer.pressedSinceFrame,
-                             {static_cast<float>(pointer.x) * sx,
-                              static_cast<float>(height) - static_cast<float>(pointer.y) * sy});
-    pointer.pressedSinceFrame = false;
+    engine::Vector2 position(static_cast<float>(pointer.x) * sx,
+                             static_cast<float>(height) - static_cast<float>(pointer.y) * sy);
 
-    // A tab in the background gets no frames: coming back must not throw the crowd down the track.
-    float step = std::clamp(static_cast<float>(now - game->last), 0.0f, 1.0f / 20.0f);
+    // A tab in the background gets no frames: the clock's bound keeps the return from throwing the crowd
+    // down the track.
+    int steps = game->clock.StepsFor(now - game->last);
     game->last = now;
     try {
-        world.Frame(step);
+        // A frame between two steps feeds none: its tap and its finger's movement go to the next step.
+        for (; steps > 0; --steps) {
+            world.input().SetPointer(pointer.held || pointer.pressedSinceFrame, position);
+            pointer.pressedSinceFrame = false;
+            world.Frame(game->clock.step());
+        }
         game->renderer->Draw(world, width, height);
     } catch (const std::exception& e) {
         Stop(e.what());

@@ -67,6 +67,21 @@ TEST(LevelRun, AFrozenWorldIsCutOffAndTheStoredProgressMovesAsInPlay) {
     }
 }
 
+TEST(LevelRun, TheResultForASeedDoesNotDependOnTheFrameRate) {
+    std::vector<std::string> summaries;
+    for (float frameRate : {30.0f, 60.0f, 144.0f}) {
+        GameHarness game({{GameManager::TUTORIAL, 1}, {LevelController::CURRENT_LEVEL, 2}});
+        RunOptions options;
+        options.driver = Driver::Autopilot;
+        options.seed = 7;
+        options.frameRate = frameRate;
+        summaries.push_back(RunLevel(game.world(), options).Summary());
+    }
+    EXPECT_NE(summaries[0].find("won"), std::string::npos) << summaries[0];
+    EXPECT_EQ(summaries[1], summaries[0]);
+    EXPECT_EQ(summaries[2], summaries[0]);
+}
+
 TEST(LevelRun, AHeadlessRunLeavesItsReportsInTheAnalyticsFile) {
     std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("archers-run-" + std::to_string(std::random_device()()));
