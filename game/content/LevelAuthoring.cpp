@@ -4,10 +4,7 @@
 #include "engine/core/World.h"
 #include "game/player/MoveAlongCurveController.h"
 
-nlohmann::ordered_json AuthorLevel(engine::World& world, const nlohmann::ordered_json& document,
-                                   const std::string& file) {
-    world.SetEditing(true);
-    engine::GameObject& root = engine::ObjectTree::Instantiate(world, document, file, "Authoring", nullptr);
+void AuthorObjects(engine::GameObject& root) {
     std::vector<engine::Component*> components;
     root.VisitTree(true, [&](engine::GameObject& o) {
         for (auto& c : o.components()) components.push_back(c.get());
@@ -15,6 +12,13 @@ nlohmann::ordered_json AuthorLevel(engine::World& world, const nlohmann::ordered
     for (engine::Component* c : components) c->OnEdit();
     for (engine::Component* c : components)
         if (auto* placement = dynamic_cast<MoveAlongCurveController*>(c)) placement->MoveAlongCurve();
+}
+
+nlohmann::ordered_json AuthorLevel(engine::World& world, const nlohmann::ordered_json& document,
+                                   const std::string& file) {
+    world.SetEditing(true);
+    engine::GameObject& root = engine::ObjectTree::Instantiate(world, document, file, "Authoring", nullptr);
+    AuthorObjects(root);
     nlohmann::ordered_json authored = engine::ObjectTree::Write(document, root);
     world.Destroy(root);
     world.SetEditing(false);
