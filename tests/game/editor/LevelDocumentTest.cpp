@@ -182,8 +182,9 @@ TEST(LevelDocument, InsertingAndDeletingGroupsKeepsKeyframesAndObjectsWhereTheyS
     EXPECT_EQ(document.GroupCount(), 4);
     std::vector<Vector3> after = positions();
     ASSERT_EQ(before.size(), after.size());
-    for (size_t i = 0; i < before.size(); ++i)
+    for (size_t i = 0; i < before.size(); ++i) {
         if (before[i].z > 45) EXPECT_LT((before[i] - after[i]).Magnitude(), 0.05f) << "place " << i;
+    }
 
     // A path keeps two groups.
     while (document.GroupCount() > 2) ASSERT_TRUE(document.DeleteGroup(1));
