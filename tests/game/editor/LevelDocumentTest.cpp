@@ -183,7 +183,8 @@ TEST(LevelDocument, InsertingAndDeletingGroupsKeepsKeyframesAndObjectsWhereTheyS
     std::vector<Vector3> after = positions();
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i].z > 45) EXPECT_LT((before[i] - after[i]).Magnitude(), 0.05f) << "place " << i;
+        if (before[i].z <= 45) continue;
+        EXPECT_LT((before[i] - after[i]).Magnitude(), 0.05f) << "place " << i;
     }
 
     // A path keeps two groups.
