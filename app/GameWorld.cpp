@@ -26,7 +26,7 @@ std::unique_ptr<engine::World> MakeGameWorld(const Options& options,
     setup.services = engine::Services::Local(DataFolder(options) / "analytics.jsonl");
     setup.assetRoot = options.assetDir;
     auto world = std::make_unique<engine::World>(std::move(setup));
-    RegisterContent(*world);
+    RegisterContent(*world, {.debugPanel = options.debug});
     // Asked for one run only: the stored progress is left as it is until the game itself saves.
     if (options.level) world->store().SetInt(LevelController::CURRENT_LEVEL, *options.level);
     return world;

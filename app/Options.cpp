@@ -21,10 +21,12 @@ const char* const USAGE =
     "  --author FILE...    place every object of these level files on their track,\n"
     "                      run the edit hooks and write the files back\n"
     "  --screenshot FILE   render one frame offscreen (no window or display needed) to a PNG\n"
+    "  --size WxH          (screenshot) its size in pixels (default 540x960)\n"
     "  --seconds T         (screenshot) play T seconds first (default 0: the start menu);\n"
     "                      (window) close the window after T seconds\n"
     "  --stats             (window) print the frame time (average, worst) and the frames\n"
     "                      per second, once per second\n"
+    "  --debug             show the testers' level panel (< N >) in the game\n"
     "  --help              show this text\n";
 
 namespace {
@@ -57,6 +59,19 @@ float ParseSeconds(const std::string& option, const std::string& text) {
     return value;
 }
 
+// "540x960": a width and a height, each 16 to 8192 pixels.
+void ParseSize(const std::string& option, const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    try {
+        if (x == std::string::npos) throw std::invalid_argument("no x");
+        width = static_cast<int>(ParseWhole(option, text.substr(0, x), 16, 8192));
+        height = static_cast<int>(ParseWhole(option, text.substr(x + 1), 16, 8192));
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument(
+            option + " wants a width and a height of 16 to 8192 pixels such as 540x960, not '" + text + "'");
+    }
+}
+
 }  // namespace
 
 Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDir) {
@@ -82,6 +97,8 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             options.novice = true;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--debug") {
+            options.debug = true;
         } else if (arg == "--seed") {
             options.seed = static_cast<uint32_t>(ParseWhole(arg, value(), 0, 4294967295LL));
         } else if (arg == "--max-seconds") {
@@ -92,6 +109,8 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             options.assetDir = value();
         } else if (arg == "--screenshot") {
             options.screenshot = value();
+        } else if (arg == "--size") {
+            ParseSize(arg, value(), options.width, options.height);
         } else if (arg == "--seconds") {
             options.seconds = ParseSeconds(arg, value());
         } else if (arg == "--author") {

@@ -17,6 +17,7 @@ struct Options {
     bool noTouch = false;
     bool novice = false;
     bool stats = false;  // (window) print frame times once per second
+    bool debug = false;  // the testers' level panel on screen
     std::optional<uint32_t> seed;
     float maxSeconds = 900;
     std::optional<std::filesystem::path> dataDir;
@@ -24,6 +25,7 @@ struct Options {
     std::vector<std::filesystem::path> author;        // level files to author in place
     std::optional<std::filesystem::path> screenshot;  // a PNG to render offscreen instead of playing
     float seconds = 0;                                // simulated before the screenshot
+    int width = 540, height = 960;                    // of the screenshot, pixels
 
     // Who touches the screen in a headless run or a screenshot.
     Driver driver() const {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int WIDTH = 540, HEIGHT = 960;
-
 void Simulate(engine::World& world, const Options& options) {
     if (options.seconds <= 0) {
         // Boot and the game scene: the level's start freezes time under the start menu.
@@ -38,18 +36,19 @@ void Simulate(engine::World& world, const Options& options) {
 int TakeScreenshot(const Options& options) {
     try {
         auto world = MakeGameWorld(options);
-        world->input().screenSize = {static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        const int width = options.width, height = options.height;
+        world->input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
         Simulate(*world, options);
         WaitForTrackMeshes(*world);
         OffscreenContext context;
-        Framebuffer framebuffer(WIDTH, HEIGHT);
+        Framebuffer framebuffer(width, height);
         GlRenderer renderer;
-        renderer.Draw(*world, WIDTH, HEIGHT);
-        std::vector<unsigned char> pixels(WIDTH * HEIGHT * 4);
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        renderer.Draw(*world, width, height);
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         // GL rows run bottom up, PNG rows top down.
         stbi_flip_vertically_on_write(1);
-        if (!stbi_write_png(options.screenshot->c_str(), WIDTH, HEIGHT, 4, pixels.data(), WIDTH * 4)) {
+        if (!stbi_write_png(options.screenshot->c_str(), width, height, 4, pixels.data(), width * 4)) {
             std::cerr << "archers: cannot write the screenshot '" << options.screenshot->string() << "'\n";
             return 1;
         }

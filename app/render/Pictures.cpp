@@ -469,6 +469,22 @@ void IconArrow(Canvas& canvas) {
     Outlined(canvas, Arrow({0, -0.78f}, {0, 0.8f}, 0.19f, 0.56f, 0.7f, 0.05f), White(), Hex(0x1E1E28));
 }
 
+// The plate under the crowd's head count: a rounded blue tag with a white rim.
+void CountPlate(Canvas& canvas) {
+    Shape plate = RoundBox({0, 0}, {0.9f, 0.52f}, 0.3f);
+    Outlined(canvas, plate, Hex(0x1E4FD8), White(), 0.07f);
+    Gloss(canvas, plate, 0.12f, 0.06f, 0.25f);
+}
+
+// The aiming hint's arrow, gold so that it reads over the light road and the sky.
+void HintArrow(Canvas& canvas, float direction) {
+    Shape arrow = Arrow({-0.8f * direction, 0}, {0.82f * direction, 0}, 0.2f, 0.6f, 0.72f, 0.06f);
+    Outlined(canvas, arrow, Hex(0xFFC928), Hex(0x5A3300));
+    Gloss(canvas, arrow, 0.1f, 0.05f, 0.4f);
+}
+void HintLeft(Canvas& canvas) { HintArrow(canvas, -1); }
+void HintRight(Canvas& canvas) { HintArrow(canvas, 1); }
+
 void IconGreen(Canvas& canvas) {
     const Rgba line = Hex(0x1E1E28);
     Outlined(canvas,
@@ -517,6 +533,9 @@ const std::vector<Picture>& Pictures() {
             {"Icon/Hand", 1, IconHand},
             {"Icon/Arrow", 1, IconArrow},
             {"Icon/Green", 1, IconGreen},
+            {"CountPlate", 1.6f, CountPlate},
+            {"Hint/Left", 1, HintLeft},
+            {"Hint/Right", 1, HintRight},
             {"Joystick/Base", 1, JoystickBase},
             {"Joystick/Knob", 1, JoystickKnob},
             {"Star", 1, StarPicture},

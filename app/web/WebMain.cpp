@@ -31,6 +31,9 @@ EM_JS(void, PageRunning, (), {
     if (Module.onRunning) Module.onRunning();
 });
 
+// "?debug" in the page's address shows the testers' level panel.
+EM_JS(bool, PageAsksForDebug, (), { return new URLSearchParams(location.search).has('debug'); });
+
 EM_JS(void, PageStopped, (const char* why), {
     if (Module.onStopped) Module.onStopped(UTF8ToString(why));
 });
@@ -175,6 +178,7 @@ std::string Start() {
     Options options;
     options.assetDir = ASSET_DIR;
     options.dataDir = DATA_DIR;
+    options.debug = PageAsksForDebug();
     game->world = MakeGameWorld(options, std::make_unique<LocalStorageBackend>());
     // The page's audio waits for the first touch (the page resumes it); without Web Audio it is silent.
     if (auto sound = OpenAlBackend::Open())

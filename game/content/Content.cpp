@@ -7,12 +7,12 @@
 #include "game/content/Templates.h"
 #include "game/flow/LevelController.h"
 
-void RegisterContent(engine::World& world) {
+void RegisterContent(engine::World& world, const SceneOptions& options) {
     world.assets().MapKind("Level", "levels", ".json");
     ConfigurePhysicsLayers(world.physics());
     RegisterTemplates(world.templates());
     RegisterSkinTemplates(world.templates());
-    RegisterScenes(world);
+    RegisterScenes(world, options);
 }
 
 int CountLevels(const engine::Assets& assets) {

@@ -13,9 +13,13 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/WorldImage.h"
+#include "engine/ui/WorldText.h"
 #include "game/content/Skins.h"
 #include "game/flow/CheatingPanels.h"
 #include "game/flow/MenuController.h"
+#include "game/ui/AimHint.h"
+#include "game/ui/PlayHud.h"
 #include "game/ui/SkinController.h"
 #include "game/ui/SkinSelection.h"
 #include "game/ui/SoundController.h"
@@ -77,6 +81,9 @@ engine::Button& MakeButton(World& world, GameObject& parent, const std::string& 
 }
 
 const Color GREEN(0.2f, 0.75f, 0.3f), ORANGE(1.0f, 0.6f, 0.1f), GREY(0.55f, 0.55f, 0.6f);
+// The dark translucent ground of the play HUD's plates.
+const Color PLATE(0.05f, 0.1f, 0.25f, 0.6f);
+const Color GOLD(1.0f, 0.79f, 0.16f);
 
 void ResultPanels(World& world, UIController& ui) {
     GameObject& lose = FullScreen(world, "LosePanel", nullptr, Color(0.3f, 0, 0, 0.6f));
@@ -125,9 +132,12 @@ void ResultPanels(World& world, UIController& ui) {
     }
 }
 
-void TimerAndTutorial(World& world, UIController& ui) {
-    GameObject& timer = Widget(world, "TimerPanel", nullptr, {1, 1}, {-140, -260}, {200, 200});
+void Timer(World& world, UIController& ui) {
+    // Below the level plate at the right, with room for its caption.
+    GameObject& timer = Widget(world, "TimerPanel", nullptr, {1, 1}, {-180, -360}, {200, 200});
     ui.TimerPanel = &timer;
+    // The spent part of the dial shows as a dark disc.
+    Picture(world, timer, "TimerBack", "Circle", {}, {200, 200}).color = PLATE;
     auto& dial = Picture(world, timer, "TimerImage", "SuperArrow", {}, {200, 200});
     dial.fillMethod = engine::FillMethod::Radial360;
     dial.fillOrigin = engine::Image::OriginTop;
@@ -135,7 +145,9 @@ void TimerAndTutorial(World& world, UIController& ui) {
     ui.SuperArrow = "SuperArrow";
     ui.DoublePowerArrow = "DoublePowerArrow";
     timer.SetActive(false);
+}
 
+void Tutorial(World& world, UIController& ui) {
     GameObject& tutorial = FullScreen(world, "TutorialPanel", nullptr, Color(0, 0, 0, 0.35f));
     ui.TutorialPanel = &tutorial;
     Label(world, tutorial, "HOLD TO RUN, SLIDE TO STEER", 64, {0, 300});
@@ -149,6 +161,52 @@ void TimerAndTutorial(World& world, UIController& ui) {
     sweep.left = &left.transform();
     sweep.right = &right.transform();
     tutorial.SetActive(false);
+}
+
+// The level plate at the top, the crowd's head count and the caption of the arrow countdown; the level
+// plate's bar shows how far the leader has come towards the finish.
+void PlayHudWidgets(World& world, UIController& ui) {
+    GameObject& plate = Widget(world, "LevelPlate", nullptr, {0.5f, 1}, {0, -120}, {640, 170});
+    plate.AddComponent<engine::Panel>().color = PLATE;
+    auto& hud = plate.AddComponent<PlayHud>();
+    hud.levelText = &Label(world, plate, "LEVEL", 60, {0, 34}, {600, 80});
+    auto& track = Widget(world, "ProgressTrack", &plate, {0.5f, 0.5f}, {0, -40}, {560, 40});
+    track.AddComponent<engine::Image>().color = Color(1, 1, 1, 0.25f);
+    auto& fill =
+        Widget(world, "ProgressFill", &track, {0.5f, 0.5f}, {}, {560, 40}).AddComponent<engine::Image>();
+    fill.color = GOLD;
+    fill.fillOrigin = engine::Image::OriginLeft;
+    hud.progressFill = &fill;
+
+    auto& caption = Label(world, *ui.TimerPanel, "", 40, {0, -140}, {340, 60});
+    caption.color = GOLD;
+    hud.timerCaption = &caption;
+
+    // Stands in the world above the crowd, so it follows the crowd on screen.
+    GameObject& count = world.CreateGameObject("CrowdCount");
+    auto& tag = count.AddComponent<engine::WorldImage>();
+    tag.sprite = "CountPlate";
+    tag.worldHeight = 0.85f;
+    auto& number = count.AddComponent<engine::WorldText>();
+    number.worldHeight = 0.6f;
+    hud.crowdCount = &number;
+}
+
+// Above the crowd, under the count's level: an arrow that points towards the red crowd.
+void AimHintWidgets(World& world) {
+    // The hint's own object stays active to watch the volleys; its child is what shows.
+    GameObject& watch = Widget(world, "AimHint", nullptr, {0.5f, 0.5f}, {0, 80}, {620, 300});
+    auto& aim = watch.AddComponent<AimHint>();
+    GameObject& hint = Widget(world, "Hint", &watch, {0.5f, 0.5f}, {}, {620, 300});
+    aim.hint = &hint;
+    engine::Image& arrow = Picture(world, hint, "HintArrow", aim.rightSprite, {0, 40}, {220, 220});
+    auto& pulse = arrow.gameObject().AddComponent<TextAnimation>();
+    pulse.scaleValue = 1.15f;
+    pulse.animationTime = 0.4f;
+    pulse.Loop = true;
+    aim.arrow = &arrow;
+    engine::Text& text = Label(world, hint, "STEER TO AIM", 60, {0, -110}, {620, 80});
+    text.color = Color(0.1f, 0.2f, 0.55f);
 }
 
 void StartMenu(World& world, GameObject& menu) {
@@ -206,7 +264,8 @@ void Sounds(World& world) {
 }
 
 void DebugPanel(World& world) {
-    GameObject& panel = Widget(world, "CheatingPanels", nullptr, {0, 1}, {200, -90}, {360, 120});
+    // Under the level plate, at the left.
+    GameObject& panel = Widget(world, "CheatingPanels", nullptr, {0, 1}, {200, -300}, {360, 120});
     auto& cheats = panel.AddComponent<CheatingPanels>();
     cheats.levelText = &Label(world, panel, "0", 56, {}, {120, 120});
     cheats.PrevLevelButton =
@@ -217,7 +276,7 @@ void DebugPanel(World& world) {
 
 }  // namespace
 
-void BuildInterface(World& world, GameObject& joystick, GameObject& menu) {
+void BuildInterface(World& world, GameObject& joystick, GameObject& menu, bool debugPanel) {
     auto& touchArea = joystick.AddComponent<engine::UIRect>();
     touchArea.size = {W, H};
     // A swipe across half the screen carries the crowd most of the way across the road.
@@ -227,10 +286,14 @@ void BuildInterface(World& world, GameObject& joystick, GameObject& menu) {
     auto& ui = object.AddComponent<UIController>();
     ui.FirstSkinProgressValue = 0.25f;
     ui.OtherSkinsProgressValue = 0.2f;
+    // Drawn in creation order: the HUD and the hint under the panels that dim the screen.
+    Timer(world, ui);
+    PlayHudWidgets(world, ui);
+    AimHintWidgets(world);
     ResultPanels(world, ui);
-    TimerAndTutorial(world, ui);
+    Tutorial(world, ui);
     StartMenu(world, menu);
     Skins(world);
     Sounds(world);
-    DebugPanel(world);
+    if (debugPanel) DebugPanel(world);
 }

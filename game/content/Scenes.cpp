@@ -19,7 +19,7 @@ void BootScene(World& world) {
     world.CreateGameObject("SDKInitializer").AddComponent<SDKInitializer>();
 }
 
-void GameScene(World& world) {
+void GameScene(World& world, const SceneOptions& options) {
     auto& camera = world.CreateGameObject("Main Camera");
     camera.tag = "MainCamera";
     auto& view = camera.AddComponent<engine::Camera>();
@@ -43,12 +43,12 @@ void GameScene(World& world) {
     joystick.SetActive(false);
     auto& menu = world.CreateGameObject("StartMenu");
     menu.AddComponent<MenuController>().Joystick = &joystick;
-    BuildInterface(world, joystick, menu);
+    BuildInterface(world, joystick, menu, options.debugPanel);
 }
 
 }  // namespace
 
-void RegisterScenes(World& world) {
+void RegisterScenes(World& world, const SceneOptions& options) {
     world.RegisterScene(BOOT_SCENE, BootScene);
-    world.RegisterScene(LevelController::GAME_SCENE, GameScene);
+    world.RegisterScene(LevelController::GAME_SCENE, [options](World& w) { GameScene(w, options); });
 }

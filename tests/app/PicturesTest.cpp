@@ -12,34 +12,37 @@ enum class Middle { Opaque, Translucent, Clear };
 
 struct Expected {
     const char* name;
-    bool wide;  // a banner, about 8:3
+    float aspect;  // width / height
     Middle middle;
 };
 
 // The names the interface asks for.
 const Expected Pictures[] = {
-    {"Hand", false, Middle::Opaque},
-    {"SuperArrow", false, Middle::Opaque},
-    {"DoublePowerArrow", false, Middle::Opaque},
-    {"WinBanner", true, Middle::Opaque},
-    {"LoseBanner", true, Middle::Opaque},
-    {"Skin/Cap", false, Middle::Opaque},
-    {"Skin/CapShadow", false, Middle::Opaque},
-    {"Skin/Crown", false, Middle::Opaque},
-    {"Skin/CrownShadow", false, Middle::Opaque},
-    {"Skin/TopHat", false, Middle::Opaque},
-    {"Skin/TopHatShadow", false, Middle::Opaque},
-    {"Skin/VikingHelmet", false, Middle::Opaque},
-    {"Skin/VikingHelmetShadow", false, Middle::Opaque},
-    {"Skin/Halo", false, Middle::Clear},  // a ring around nothing
-    {"Skin/HaloShadow", false, Middle::Clear},
-    {"Icon/Hand", false, Middle::Opaque},
-    {"Icon/Arrow", false, Middle::Opaque},
-    {"Icon/Green", false, Middle::Opaque},
-    {"Joystick/Base", false, Middle::Translucent},
-    {"Joystick/Knob", false, Middle::Opaque},
-    {"Star", false, Middle::Opaque},
-    {"Circle", false, Middle::Opaque},
+    {"Hand", 1, Middle::Opaque},
+    {"SuperArrow", 1, Middle::Opaque},
+    {"DoublePowerArrow", 1, Middle::Opaque},
+    {"WinBanner", 8.0f / 3, Middle::Opaque},
+    {"LoseBanner", 8.0f / 3, Middle::Opaque},
+    {"Skin/Cap", 1, Middle::Opaque},
+    {"Skin/CapShadow", 1, Middle::Opaque},
+    {"Skin/Crown", 1, Middle::Opaque},
+    {"Skin/CrownShadow", 1, Middle::Opaque},
+    {"Skin/TopHat", 1, Middle::Opaque},
+    {"Skin/TopHatShadow", 1, Middle::Opaque},
+    {"Skin/VikingHelmet", 1, Middle::Opaque},
+    {"Skin/VikingHelmetShadow", 1, Middle::Opaque},
+    {"Skin/Halo", 1, Middle::Clear},  // a ring around nothing
+    {"Skin/HaloShadow", 1, Middle::Clear},
+    {"Icon/Hand", 1, Middle::Opaque},
+    {"Icon/Arrow", 1, Middle::Opaque},
+    {"Icon/Green", 1, Middle::Opaque},
+    {"Joystick/Base", 1, Middle::Translucent},
+    {"Joystick/Knob", 1, Middle::Opaque},
+    {"Star", 1, Middle::Opaque},
+    {"Circle", 1, Middle::Opaque},
+    {"CountPlate", 1.6f, Middle::Opaque},
+    {"Hint/Left", 1, Middle::Opaque},
+    {"Hint/Right", 1, Middle::Opaque},
 };
 
 const uint8_t* At(const Bitmap& b, int x, int y) {
@@ -60,10 +63,7 @@ TEST(Pictures, EveryNameTheInterfaceUsesPaintsInItsShape) {
         ASSERT_TRUE(b.has_value());
         ASSERT_EQ(b->rgba.size(), static_cast<size_t>(b->width) * b->height * 4);
         EXPECT_EQ(b->width, 128);
-        if (e.wide)
-            EXPECT_NEAR(static_cast<float>(b->width) / static_cast<float>(b->height), 8.0f / 3, 0.05f);
-        else
-            EXPECT_EQ(b->height, 128);
+        EXPECT_NEAR(static_cast<float>(b->width) / static_cast<float>(b->height), e.aspect, 0.05f);
 
         for (auto [x, y] :
              {std::pair{0, 0}, {b->width - 1, 0}, {0, b->height - 1}, {b->width - 1, b->height - 1}})

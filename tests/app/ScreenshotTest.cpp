@@ -20,6 +20,8 @@ bool CrowdBlue(Pixel p) { return p[2] > 140 && p[0] < 90 && p[1] < 130; }
 bool EnemyRed(Pixel p) { return p[0] > 140 && p[0] > p[1] + 60 && p[0] > p[2] + 60; }
 bool White(Pixel p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
 bool Gold(Pixel p) { return p[0] > 190 && p[1] > 110 && p[2] < 90; }
+// The HUD's navy plates over the sky.
+bool Plate(Pixel p) { return p[0] < 100 && p[1] < 130 && p[2] > 110 && p[2] < 170 && p[2] > p[0] + 40; }
 bool ButtonGreen(Pixel p) { return p[1] > 150 && p[1] > p[0] + 60 && p[1] > p[2] + 60; }
 
 // A share of the pixels of a region (fractions of the picture, from the top left) that must pass a test.
@@ -83,11 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Shot{"StartMenu",
              "",
-             {{"sky across the top", Sky, 0.3f, 0.0f, 0.7f, 0.04f, 0.9f},
+             {{"sky across the top, beside the level plate", Sky, 0.0f, 0.0f, 0.18f, 0.04f, 0.9f},
+              {"the level plate at the top", Plate, 0.21f, 0.03f, 0.235f, 0.1f, 0.9f},
               {"the leader in blue", CrowdBlue, 0.45f, 0.66f, 0.55f, 0.75f, 0.1f}}},
         Shot{"RunningCrowd",
              "--seconds 12 --autopilot",
-             {{"sky across the top", Sky, 0.3f, 0.0f, 0.7f, 0.04f, 0.9f},
+             {{"sky across the top, beside the level plate", Sky, 0.0f, 0.0f, 0.18f, 0.04f, 0.9f},
               {"the crowd in blue in the lower half", CrowdBlue, 0.0f, 0.5f, 1.0f, 1.0f, 0.01f},
               {"the enemies in red ahead", EnemyRed, 0.0f, 0.1f, 1.0f, 0.7f, 0.005f}}},
         Shot{"WinPanel",

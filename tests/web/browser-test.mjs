@@ -21,7 +21,7 @@ fs.mkdirSync(SHOT_DIR, { recursive: true });
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 450, height: 800 }, deviceScaleFactor: 1 };
 const REFERENCE = { width: 1080, height: 1920 };  // the interface's layout units
-const NEXT_LEVEL_BUTTON = { x: 320, y: 1830 };  // the debug panel's ">", from the bottom left
+const NEXT_LEVEL_BUTTON = { x: 320, y: 1620 };  // the debug panel's ">", from the bottom left
 const STORE_KEY = 'archers.store';
 const WAIT = 20000;  // ms for anything the game should do within a few frames or a load
 
@@ -172,6 +172,8 @@ const timeLimit = setTimeout(() => {
 }, 110000);
 
 const { server, url } = await startServer();
+// The testers' level panel is shown only when the address asks for it.
+const debugUrl = `${url}?debug`;
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
@@ -184,7 +186,7 @@ try {
   let distance = 0;
   await flow(phone, [
     ['the page loads and the game starts', async () => {
-      const s = await load(phone, url);
+      const s = await load(phone, debugUrl);
       expect(s.level === 1 && !s.playing, `a fresh profile should wait in the menu of level 1; state ${show(s)}`);
       expect(seen.problems.length === 0, seen.problems.join('; '));
       const silent = seen.warnings.find((w) => w.includes('no sound'));
@@ -235,7 +237,7 @@ try {
       await waitForState(phone, 'level 2 after a tap on ">"', (s) => s.level === 2);
       const stored = await phone.evaluate((key) => localStorage.getItem(key), STORE_KEY);
       expect(JSON.parse(stored ?? '{}').currentLevel === 2, `the page's storage holds ${stored}`);
-      const s = await load(phone, url);
+      const s = await load(phone, debugUrl);
       expect(s.level === 2 && !s.playing, `after the reload the state is ${show(s)}`);
     }],
     ['no error while playing', async () => {

@@ -32,6 +32,11 @@ TEST(Options, HeadlessRunsAreDescribedByTheirFlags) {
     EXPECT_EQ(shot.driver(), Driver::Autopilot);
     EXPECT_EQ(Parse({"--headless", "--novice"}).driver(), Driver::Novice);
     EXPECT_FLOAT_EQ(shot.seconds, 12);
+    EXPECT_EQ(shot.width, 540);
+    Options tall = Parse({"--screenshot", "tall.png", "--size", "1080x2340", "--debug"});
+    EXPECT_EQ(tall.width, 1080);
+    EXPECT_EQ(tall.height, 2340);
+    EXPECT_TRUE(tall.debug);
 }
 
 TEST(Options, MistakesNameTheOptionAndTheValue) {
@@ -51,6 +56,10 @@ TEST(Options, MistakesNameTheOptionAndTheValue) {
         {{"--novice"}, "--novice plays --headless or for a --screenshot, not in a window"},
         {{"--headless", "--seconds", "3"},
          "--seconds applies to a window or --screenshot, not --headless (see --max-seconds)"},
+        {{"--size", "540"},
+         "--size wants a width and a height of 16 to 8192 pixels such as 540x960, not '540'"},
+        {{"--size", "9x960"},
+         "--size wants a width and a height of 16 to 8192 pixels such as 540x960, not '9x960'"},
         {{"--fly"}, "unknown option '--fly' (see --help)"},
     };
     for (const Case& c : cases) {

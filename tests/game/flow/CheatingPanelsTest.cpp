@@ -3,10 +3,20 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/content/Scenes.h"
 #include "game/flow/CheatingPanels.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "tests/support/GameHarness.h"
+
+TEST(CheatingPanels, OnlyADebugRunShowsThePanel) {
+    GameHarness game({{GameManager::TUTORIAL, 1}});
+    game.LoadGameScene();
+    EXPECT_EQ(game.world().FindAll<CheatingPanels>(true).size(), 0u);
+    RegisterScenes(game.world(), {.debugPanel = true});
+    game.LoadGameScene();
+    EXPECT_NE(game.world().FindFirstActive<CheatingPanels>(), nullptr);
+}
 
 TEST(CheatingPanels, StepToThePreviousOrNextLevelInOrderAndInRandomMode) {
     enum class Press { Prev, Next };
@@ -26,6 +36,7 @@ TEST(CheatingPanels, StepToThePreviousOrNextLevelInOrderAndInRandomMode) {
         GameHarness game({{GameManager::TUTORIAL, 1},
                           {LevelController::CURRENT_LEVEL, c.stored},
                           {LevelController::RANDOM_LEVEL, c.random}});
+        RegisterScenes(game.world(), {.debugPanel = true});
         game.LoadGameScene();
         ASSERT_EQ(LevelController::Instance->MaxLevel, 10);
         auto* panel = game.world().FindFirstActive<CheatingPanels>();
