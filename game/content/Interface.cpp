@@ -178,7 +178,8 @@ void PlayHudWidgets(World& world, UIController& ui) {
     fill.fillOrigin = engine::Image::OriginLeft;
     hud.progressFill = &fill;
 
-    auto& caption = Label(world, *ui.TimerPanel, "", 40, {0, -140}, {340, 60});
+    auto& caption = Label(world, *ui.TimerPanel, "", 40, {0, -145}, {330, 64});
+    caption.gameObject().AddComponent<engine::Panel>().color = PLATE;
     caption.color = GOLD;
     hud.timerCaption = &caption;
 
