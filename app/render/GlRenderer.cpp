@@ -19,15 +19,15 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/JoystickWidget.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/JoystickWidget.h"
 #include "engine/ui/WorldImage.h"
 #include "engine/ui/WorldText.h"
-#include "engine/ui/Button.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -274,8 +274,8 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
     }
     glDisable(GL_SCISSOR_TEST);
     DrawUI(world, camera,
-           {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)}, width,
-           height);
+           {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
+           width, height);
     if (camera) camera->fieldOfView = fieldOfView;
 
     // Meshes whose owners are gone give their buffers back.
@@ -321,8 +321,11 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<engine::Mesh>& mes
         const auto& triangles = mesh->GetTriangles(s);
         for (size_t first = 0; first < triangles.size(); first += PIECE_TRIANGLES * 3) {
             size_t end = std::min(triangles.size(), first + PIECE_TRIANGLES * 3);
-            Piece piece{static_cast<size_t>(s), static_cast<GLsizei>(indices.size()),
-                        static_cast<GLsizei>(end - first), {}, 0};
+            Piece piece{static_cast<size_t>(s),
+                        static_cast<GLsizei>(indices.size()),
+                        static_cast<GLsizei>(end - first),
+                        {},
+                        0};
             Vector3 low = positions[triangles[first]], high = low;
             std::vector<uint32_t> used;
             for (size_t i = first; i < end; ++i) {
@@ -332,7 +335,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<engine::Mesh>& mes
                     used.push_back(old);
                     const Vector3& p = positions[old];
                     Vector3 n = old < normals.size() ? normals[old] : Vector3();
-                    engine::Color32 c = old < colours.size() ? colours[old] : engine::Color32(255, 255, 255, 255);
+                    engine::Color32 c =
+                        old < colours.size() ? colours[old] : engine::Color32(255, 255, 255, 255);
                     data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r / 255.0f, c.g / 255.0f,
                                              c.b / 255.0f, c.a / 255.0f});
                     low = Vector3::Min(low, p);
@@ -387,8 +391,8 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
     // A part smaller than a pixel or so is not missed (the far ranks' limbs and bows), and a crowd has
     // many of them.
     Vector3 view = camera.transform().forward();
-    float pixelsPerUnit = static_cast<float>(camera.pixelHeight) * 0.5f /
-                          std::tan(camera.fieldOfView * 0.5f * PI / 180.0f);
+    float pixelsPerUnit =
+        static_cast<float>(camera.pixelHeight) * 0.5f / std::tan(camera.fieldOfView * 0.5f * PI / 180.0f);
     auto visible = [&](const Vector3& centre, float radius) {
         for (const auto& p : planes)
             if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
@@ -535,8 +539,8 @@ void GlRenderer::DrawSky(const Color& sky, int width, int height) {
     Flush2D(v, width, height);
 }
 
-void GlRenderer::Quad2D(std::vector<Vertex2D>& out, const engine::Rect& r, const Color& c, const Region* picture,
-                        float u0, float u1) {
+void GlRenderer::Quad2D(std::vector<Vertex2D>& out, const engine::Rect& r, const Color& c,
+                        const Region* picture, float u0, float u1) {
     // Picture rows run top down, the screen's y up.
     float pu0 = 0, pv0 = 0, pu1 = 0, pv1 = 0, source = 0;
     if (picture) {
@@ -556,7 +560,8 @@ void GlRenderer::Quad2D(std::vector<Vertex2D>& out, const engine::Rect& r, const
         out.push_back({x, y, u, v, c.r, c.g, c.b, c.a, source});
 }
 
-void GlRenderer::RoundedRect2D(std::vector<Vertex2D>& out, const engine::Rect& r, float radius, const Color& c) {
+void GlRenderer::RoundedRect2D(std::vector<Vertex2D>& out, const engine::Rect& r, float radius,
+                               const Color& c) {
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     if (radius < 1) {
         Quad2D(out, r, c);
@@ -612,17 +617,28 @@ void GlRenderer::RadialFill2D(std::vector<Vertex2D>& out, const engine::Rect& r,
 }
 
 void GlRenderer::TextAt(std::vector<Vertex2D>& out, const std::string& text, float size, Vector2 anchor,
-                        float alignment, const Color& c) {
+                        float alignment, const Color& c, bool outlined) {
     // Lines stacked downwards, the block centred on the anchor's height; alignment 0 left, 0.5 centre, 1
-    // right. A soft shadow under the glyphs keeps them readable on the sky and on the road.
+    // right. A soft shadow under the glyphs keeps them readable on the sky and on the road; an outlined
+    // text (the signs in the world, small and far) gets a dark rim all round instead.
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     float scale = size / Font::BakedPixels;
     float lineHeight = size * 1.15f;
     float drop = std::max(1.0f, size * 0.05f);
-    Color shadow(0, 0, 0, c.a * 0.35f);
-    for (auto [dx, dy, colour] : {std::tuple{drop, -drop, shadow}, {0.0f, 0.0f, c}}) {
+    std::vector<std::tuple<float, float, Color>> passes;
+    if (outlined) {
+        float rim = std::max(1.0f, size * 0.06f);
+        for (int i = 0; i < 8; ++i) {
+            float a = static_cast<float>(i) * PI / 4;
+            passes.emplace_back(rim * std::cos(a), rim * std::sin(a), Color(0.05f, 0.08f, 0.2f, c.a * 0.8f));
+        }
+    } else {
+        passes.emplace_back(drop, -drop, Color(0, 0, 0, c.a * 0.35f));
+    }
+    passes.emplace_back(0.0f, 0.0f, c);
+    for (auto [dx, dy, colour] : passes) {
         float baseline = anchor.y + lineHeight * static_cast<float>(lines.size()) * 0.5f - size * 0.8f + dy;
         for (const std::string& line : lines) {
             float x = 0;
@@ -683,8 +699,8 @@ Color Times(const Color& a, float k) {
 
 }  // namespace
 
-void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engine::Rect& sceneRect, int width,
-                        int height) {
+void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engine::Rect& sceneRect,
+                        int width, int height) {
     Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     float scale = engine::UISystem::ScaleFor(screen);
     int vx, vy, vw, vh;
@@ -711,10 +727,10 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
             if (!label->enabled() || label->text.empty()) continue;
             auto at = project(label->WorldPosition());
             if (!at) continue;
-            float size = label->worldHeight > 0 ? label->worldHeight * pixelsPerUnit / at->z
-                                                : label->fontSize * static_cast<float>(vh) /
-                                                      engine::UIRect::ReferenceHeight;
-            TextAt(ui, label->text, size, {at->x, at->y}, 0.5f, label->color);
+            float size = label->worldHeight > 0
+                             ? label->worldHeight * pixelsPerUnit / at->z
+                             : label->fontSize * static_cast<float>(vh) / engine::UIRect::ReferenceHeight;
+            TextAt(ui, label->text, size, {at->x, at->y}, 0.5f, label->color, true);
         }
     }
 
@@ -734,7 +750,8 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
         r = {pivot.x - r.width * rect->pivot.x * grow.x, pivot.y - r.height * rect->pivot.y * grow.y,
              r.width * grow.x, r.height * grow.y};
         // Plates smaller than the screen get round corners; backdrops stay square.
-        bool backdrop = r.width >= static_cast<float>(vw) * 0.99f && r.height >= static_cast<float>(vh) * 0.99f;
+        bool backdrop =
+            r.width >= static_cast<float>(vw) * 0.99f && r.height >= static_cast<float>(vh) * 0.99f;
         float corner = backdrop ? 0.0f : std::min(r.width, r.height) * 0.18f;
         if (auto* panel = object->GetComponent<engine::Panel>(); panel && panel->enabled())
             RoundedRect2D(ui, r, corner, panel->color);
@@ -756,7 +773,8 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
                 } else {
                     float w = r.width * fill;
                     bool fromRight = image->fillOrigin == engine::Image::OriginRight;
-                    RoundedRect2D(ui, {fromRight ? r.x + r.width - w : r.x, r.y, w, r.height}, corner, image->color);
+                    RoundedRect2D(ui, {fromRight ? r.x + r.width - w : r.x, r.y, w, r.height}, corner,
+                                  image->color);
                 }
             } else if (fill > 0) {
                 // Angles counter-clockwise from the right; the origin names where the sweep starts.
@@ -775,7 +793,8 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
             TextAt(ui, text->text, text->fontSize * scale * grow.y, anchor, alignment, text->color);
         }
         // The joystick: a ring where the finger came down and a knob under it.
-        if (auto* stick = object->GetComponent<engine::JoystickWidget>(); stick && stick->enabled() && stick->IsShown()) {
+        if (auto* stick = object->GetComponent<engine::JoystickWidget>();
+            stick && stick->enabled() && stick->IsShown()) {
             const Region* base = pictures_.Find("Joystick/Base");
             const Region* knob = pictures_.Find("Joystick/Knob");
             Vector2 b = engine::UISystem::ToScreen(stick->basePosition(), screen);

@@ -10,11 +10,11 @@
 
 #include "app/render/Font.h"
 #include "app/render/Pictures.h"
-#include "engine/ui/Rect.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 class Camera;
@@ -86,12 +86,13 @@ private:
     // A rect in a colour, or a part of a picture (u0..u1 of its width) tinted by it.
     void Quad2D(std::vector<Vertex2D>& out, const engine::Rect& r, const engine::Color& c,
                 const Region* picture = nullptr, float u0 = 0, float u1 = 1);
-    void RoundedRect2D(std::vector<Vertex2D>& out, const engine::Rect& r, float radius, const engine::Color& c);
+    void RoundedRect2D(std::vector<Vertex2D>& out, const engine::Rect& r, float radius,
+                       const engine::Color& c);
     // The part of r (or of the picture in it) that a sweep from the start angle covers, radians.
     void RadialFill2D(std::vector<Vertex2D>& out, const engine::Rect& r, float start, float sweep,
                       const engine::Color& c, const Region* picture);
     void TextAt(std::vector<Vertex2D>& out, const std::string& text, float size, engine::Vector2 anchor,
-                float alignment, const engine::Color& c);
+                float alignment, const engine::Color& c, bool outlined = false);
     void Flush2D(std::vector<Vertex2D>& vertices, int width, int height);
 
     // Below this radius on screen, in pixels, a mesh's low-detail stand-in is drawn.

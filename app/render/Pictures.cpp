@@ -364,16 +364,17 @@ void LoseBanner(Canvas& canvas) {
 
 // Turned a little to the right, so the bill shows as a bill.
 void Cap(Canvas& canvas) {
-    const Rgba red = Hex(0xE8282E), dark = Hex(0xB3121B), line = Hex(0x4A0508);
+    // Sunny yellow: the enemies own red, and the crowd never wears it.
+    const Rgba yellow = Hex(0xFFC928), dark = Hex(0xE09A10), line = Hex(0x5A3A04);
     const V top{-0.22f, 0.44f};
     Shape dome = Circle({-0.22f, -0.2f}, 0.64f) & Above(-0.28f);
     Shape bill = Grow(Tapered({-0.1f, -0.3f}, {0.45f, -0.26f}, {0.84f, -0.42f}, 0.09f, 0.06f), 0.03f);
     canvas.Fill(Grow(dome | bill, Line), line);
-    canvas.Fill(dome, red);
+    canvas.Fill(dome, yellow);
     for (float x : {-0.62f, 0.12f}) canvas.Fill(Capsule(top, {x, -0.28f}, 0.016f) & Grow(dome, -0.02f), dark);
     Gloss(canvas, dome, 0.2f, 0.07f, 0.3f);
     Outlined(canvas, Circle({0.06f, 0.04f}, 0.16f), White(), line, 0.04f);
-    canvas.Fill(Star({0.06f, 0.02f}, 0.12f, 0.055f), red);
+    canvas.Fill(Star({0.06f, 0.02f}, 0.12f, 0.055f), yellow);
     Outlined(canvas, bill, dark, line, 0.05f);
     Gloss(canvas, bill, 0.06f, 0.03f, 0.3f);
     Outlined(canvas, Circle(top, 0.07f), dark, line, 0.04f);
@@ -403,7 +404,7 @@ void Crown(Canvas& canvas) {
     Outlined(canvas, band, deep, line, 0.045f);
     Gloss(canvas, band, 0.06f, 0.03f, 0.3f);
     Shape gem = Grow(Polygon({{0, -0.6f}, {0.12f, -0.46f}, {0, -0.32f}, {-0.12f, -0.46f}}), 0.02f);
-    Outlined(canvas, gem, Hex(0xE0192F), line, 0.04f);
+    Outlined(canvas, gem, Hex(0x19C46A), line, 0.04f);
     canvas.Fill(Circle({-0.03f, -0.41f}, 0.03f), White(0.8f));
     for (float x : {-0.47f, 0.47f}) Outlined(canvas, Circle({x, -0.46f}, 0.06f), Hex(0x2F8CFF), line, 0.035f);
 }
@@ -414,7 +415,7 @@ void TopHat(Canvas& canvas) {
     Shape brim = RoundBox({0, -0.5f}, {0.88f, 0.1f}, 0.1f);
     canvas.Fill(Grow(crown | brim, Line), line);
     canvas.Fill(crown, Hex(0x2A2932));
-    canvas.Fill(RoundBox({0, -0.27f}, {0.46f, 0.13f}, 0) & crown, Hex(0xD42A2A));
+    canvas.Fill(RoundBox({0, -0.27f}, {0.46f, 0.13f}, 0) & crown, Hex(0xF2B51C));
     canvas.Fill(RoundBox({-0.27f, 0.2f}, {0.06f, 0.4f}, 0.06f), White(0.16f), 0.03f);
     Outlined(canvas, brim, Hex(0x1C1B22), line, 0.04f);
     Gloss(canvas, brim, 0.06f, 0.03f, 0.18f);

@@ -2,11 +2,14 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/archery/ArrowController.h"
 #include "game/archery/HitEffect.h"
-#include "game/content/FlashPulse.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Characters.h"
+#include "game/content/FallWhenDown.h"
+#include "game/content/FlashPulse.h"
+#include "game/content/HitBurst.h"
 #include "game/content/Layers.h"
 #include "game/content/Meshes.h"
 #include "game/content/Palette.h"
@@ -144,6 +147,10 @@ GameObject& Archer(World& world, Transform* parent) {
     minion.HeadPosition = c.head;
     minion.StickmanSkin = c.stickman;
     minion.JellySkin = c.jelly;
+    auto& fall = root.AddComponent<FallWhenDown>();
+    fall.body = &collider;
+    fall.model = &c.model->transform();
+    fall.marksTheSpot = true;
     Parts::SetLayerTree(root, Layers::Crowd);
     return root;
 }
@@ -176,6 +183,9 @@ GameObject& Enemy(World& world, Transform* parent) {
     enemy.jellyDeadMaterial = Palette::Get("EnemyJellyDead");
     enemy.mainCollider = &collider;
     enemy.CommonAnimator = c.animator;
+    auto& fall = root.AddComponent<FallWhenDown>();
+    fall.body = &collider;
+    fall.model = &c.model->transform();
     Parts::SetLayerTree(root, Layers::Enemy);
     return root;
 }
@@ -201,14 +211,19 @@ GameObject& Recruit(World& world, Transform* parent) {
 
 GameObject& Arrow(World& world, Transform* parent) {
     constexpr float LENGTH = 0.6f;
-    // Volleys put hundreds in the air at once: few sides, thin enough not to show it.
-    static const Meshes::MeshPtr shaft = Meshes::Merge(
-        {{Meshes::Tube(0.02f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
-         {Meshes::Capsule(0.04f, 0.12f, {}, 4),
-          Matrix4x4::TRS({0, 0, LENGTH / 2}, Quaternion::Euler(90, 0, 0), Vector3::one())}});
-    static const Meshes::MeshPtr super = Meshes::Merge(
-        {{Meshes::Tube(0.035f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
-         {Meshes::Sphere(0.08f, {0, 0, LENGTH / 2}, 6), Matrix4x4::Identity()}});
+    constexpr float TRAIL = 1.4f;
+    // Volleys put hundreds in the air at once: few sides, but thick enough to read at a glance.
+    static const Meshes::MeshPtr shaft =
+        Meshes::Merge({{Meshes::Tube(0.045f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
+                       {Meshes::Capsule(0.075f, 0.2f, {}, 4),
+                        Matrix4x4::TRS({0, 0, LENGTH / 2}, Quaternion::Euler(90, 0, 0), Vector3::one())}});
+    // A short streak behind the arrow, narrowing away from it: where the arrow has just been.
+    static const Meshes::MeshPtr trail = Meshes::Merge(
+        {{Meshes::Tube(0.035f, TRAIL, {}, 4),
+          Matrix4x4::TRS({0, 0, -(LENGTH + TRAIL) / 2}, Quaternion::Euler(90, 0, 0), Vector3::one())}});
+    static const Meshes::MeshPtr super =
+        Meshes::Merge({{Meshes::Tube(0.035f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
+                       {Meshes::Sphere(0.08f, {0, 0, LENGTH / 2}, 6), Matrix4x4::Identity()}});
 
     GameObject& root = world.CreateGameObject("Arrow", parent);
     auto& arrow = root.AddComponent<ArrowController>();
@@ -223,17 +238,26 @@ GameObject& Arrow(World& world, Transform* parent) {
     arrow.superArrowModel =
         &Parts::Solid(world, root.transform(), "Super", super, Palette::Get("SuperArrow"));
     arrow.superArrowModel->SetActive(false);
+    Parts::Solid(world, root.transform(), "Trail", trail, Palette::Get("ArrowTrail"));
     Parts::SetLayerTree(root, Layers::Arrow);
     return root;
 }
 
 GameObject& HitEffect(World& world, Transform* parent) {
-    static const Meshes::MeshPtr flash = Meshes::Sphere(0.25f, {}, 8);
+    constexpr int SHARDS = 6;
+    static const Meshes::MeshPtr flash = Meshes::Sphere(0.14f, {}, 8);
+    static const Meshes::MeshPtr shard = Meshes::Box({0.13f, 0.13f, 0.13f});
     GameObject& root = world.CreateGameObject("HitEffect", parent);
-    root.AddComponent<::HitEffect>();
+    float playTime = root.AddComponent<::HitEffect>().playTime;
     Parts::Solid(world, root.transform(), "Flash", flash, Palette::Get("HitFlash"))
         .AddComponent<FlashPulse>()
-        .duration = root.GetComponent<::HitEffect>()->playTime;
+        .duration = playTime * 0.6f;
+    auto& burst = root.AddComponent<HitBurst>();
+    burst.duration = playTime;
+    burst.dust = Palette::Get("HitDust");
+    for (int i = 0; i < SHARDS; ++i)
+        burst.shards.emplace_back(Parts::Solid(world, root.transform(), "Shard", shard, burst.dust)
+                                      .GetComponent<engine::MeshRenderer>());
     return root;
 }
 

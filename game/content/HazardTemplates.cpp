@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/content/GateSign.h"
 #include "game/content/Layers.h"
 #include "game/content/Meshes.h"
 #include "game/content/Palette.h"
@@ -87,15 +88,20 @@ Builder Bonus(BonusType type) {
             Parts::Solid(world, gate.transform(), "Body", Meshes::Box({width, GATE_HEIGHT - POST, 0.08f}),
                          Palette::Get("GateAdd"), {0, (GATE_HEIGHT - POST) / 2, 0});
         // A round sign above the beam with the gate's icon drawn on it, and the number on the gate.
-        GameObject& icon = Parts::Solid(world, gate.transform(), "Icon", Meshes::Cylinder(0.7f, 0.06f, {}, 20),
-                                        Palette::Get("IconHand"), {0, GATE_HEIGHT + 0.85f, 0},
-                                        Quaternion::AngleAxis(90, Vector3::right()));
+        GameObject& icon = Parts::Solid(
+            world, gate.transform(), "Icon", Meshes::Cylinder(0.7f, 0.06f, {}, 20), Palette::Get("IconHand"),
+            {0, GATE_HEIGHT + 0.85f, 0}, Quaternion::AngleAxis(90, Vector3::right()));
         auto& iconImage = icon.AddComponent<engine::WorldImage>();
         iconImage.worldHeight = 1.05f;
         iconImage.offset = {0, 0, -0.1f};
         auto& number = Parts::Child(world, gate.transform(), "Number").AddComponent<engine::WorldText>();
         number.transform().SetLocalPosition({0, GATE_HEIGHT * 0.5f, 0});
-        number.worldHeight = 1.3f;
+        number.worldHeight = 1.5f;
+        // The word of a gate without a number, at the number's place; over the road for a panel.
+        auto& word = Parts::Child(world, root.transform(), "Word").AddComponent<engine::WorldText>();
+        word.transform().SetLocalPosition({0, GATE_HEIGHT * 0.5f, 0});
+        word.worldHeight = 1.3f;
+        root.AddComponent<GateSign>().word = &word;
         GameObject& panel = Parts::Child(world, root.transform(), "Panel");
         GameObject& surface = Parts::Solid(world, panel.transform(), "Surface",
                                            Meshes::Plane(BonusController::PANEL_WIDTH, PANEL_DEPTH),

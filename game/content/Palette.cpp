@@ -49,7 +49,8 @@ std::map<std::string, std::shared_ptr<Material>> MakeAll() {
     add("EnemyJellyDead", Color(0.6f, 0.6f, 0.6f), GLOSSY);
     // Gates: translucent frames; the speed panels on the road.
     add("GateAdd", Color(0.2f, 0.5f, 1.0f, 0.55f), GLOSSY, true);
-    add("GateMultiply", Color(0.1f, 0.35f, 0.9f, 0.55f), GLOSSY, true);
+    // Violet, apart from the add gate's blue at a glance.
+    add("GateMultiply", Color(0.62f, 0.3f, 0.95f, 0.55f), GLOSSY, true);
     add("GateArrowUpgrade", Color(1.0f, 0.55f, 0.1f, 0.55f), GLOSSY, true);
     add("GateShootForAllies", Color(0.2f, 0.85f, 0.3f, 0.55f), GLOSSY, true);
     add("GatePost", Color(0.92f, 0.92f, 0.95f), MATTE);
@@ -64,7 +65,10 @@ std::map<std::string, std::shared_ptr<Material>> MakeAll() {
     add("StandRed", Color(0.88f, 0.1f, 0.1f), MATTE);
     add("StandWhite", Color(0.96f, 0.96f, 0.96f), MATTE);
     // Arrows and their hits.
-    add("ArrowShaft", Color(0.55f, 0.36f, 0.18f), MATTE);
+    // Dark against the light road and sky, with a bright streak behind.
+    add("ArrowShaft", Color(0.3f, 0.17f, 0.07f), MATTE);
+    add("ArrowTrail", Color(1.0f, 0.9f, 0.45f, 0.55f), MATTE, true);
+    add("HitDust", Color(0.72f, 0.68f, 0.6f), MATTE);
     add("ArrowHead", Color(0.7f, 0.72f, 0.75f), GLOSSY);
     add("SuperArrow", Color(1.0f, 0.6f, 0.1f), GLOSSY);
     add("HitFlash", Color(1.0f, 0.95f, 0.6f, 0.8f), MATTE, true);

@@ -27,18 +27,19 @@ std::shared_ptr<engine::Material> Paint(const char* name, Color color, float glo
 // The accessories sit on the head anchor, which is the top of the head, so they are built upwards from 0.
 // Parts of one colour are merged into one mesh: every follower wears one, and each part drawn costs.
 GameObject& Cap(World& world, Transform* parent) {
-    static const auto red = Paint("SkinCap", Color(0.9f, 0.15f, 0.12f), 0.3f);
-    static const auto cap = Meshes::Merge({{Meshes::Sphere(0.17f, {0, -0.04f, 0}, 8), Matrix4x4::Identity()},
-                                           {Meshes::Box({0.26f, 0.02f, 0.16f}, {0, -0.02f, 0.17f}),
-                                            Matrix4x4::Identity()}});
+    // Sunny yellow: the enemies own red, and the crowd never wears it.
+    static const auto yellow = Paint("SkinCap", Color(1.0f, 0.78f, 0.16f), 0.3f);
+    static const auto cap =
+        Meshes::Merge({{Meshes::Sphere(0.17f, {0, -0.04f, 0}, 8), Matrix4x4::Identity()},
+                       {Meshes::Box({0.26f, 0.02f, 0.16f}, {0, -0.02f, 0.17f}), Matrix4x4::Identity()}});
     GameObject& root = world.CreateGameObject("Cap", parent);
-    Parts::Solid(world, root.transform(), "Crown", cap, red);
+    Parts::Solid(world, root.transform(), "Crown", cap, yellow);
     return root;
 }
 
 GameObject& Crown(World& world, Transform* parent) {
     static const auto gold = Paint("SkinGold", Color(1.0f, 0.8f, 0.15f), 0.9f);
-    static const auto ruby = Paint("SkinRuby", Color(0.85f, 0.05f, 0.2f), 0.9f);
+    static const auto emerald = Paint("SkinEmerald", Color(0.1f, 0.77f, 0.42f), 0.9f);
     static const auto crown = [] {
         std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> parts = {
             {Meshes::Cylinder(0.15f, 0.1f, {0, 0.05f, 0}, 10), Matrix4x4::Identity()}};
@@ -52,15 +53,16 @@ GameObject& Crown(World& world, Transform* parent) {
     static const auto gem = Meshes::Sphere(0.03f, {}, 6);
     GameObject& root = world.CreateGameObject("Crown", parent);
     Parts::Solid(world, root.transform(), "Band", crown, gold);
-    Parts::Solid(world, root.transform(), "Gem", gem, ruby, {0, 0.05f, 0.15f});
+    Parts::Solid(world, root.transform(), "Gem", gem, emerald, {0, 0.05f, 0.15f});
     return root;
 }
 
 GameObject& TopHat(World& world, Transform* parent) {
     static const auto black = Paint("SkinHat", Color(0.08f, 0.08f, 0.1f), 0.5f);
-    static const auto ribbon = Paint("SkinRibbon", Color(0.75f, 0.1f, 0.1f), 0.3f);
-    static const auto hat = Meshes::Merge({{Meshes::Cylinder(0.22f, 0.02f, {0, 0.01f, 0}, 10), Matrix4x4::Identity()},
-                                           {Meshes::Cylinder(0.13f, 0.26f, {0, 0.15f, 0}, 10), Matrix4x4::Identity()}});
+    static const auto ribbon = Paint("SkinRibbon", Color(0.95f, 0.71f, 0.11f), 0.3f);
+    static const auto hat =
+        Meshes::Merge({{Meshes::Cylinder(0.22f, 0.02f, {0, 0.01f, 0}, 10), Matrix4x4::Identity()},
+                       {Meshes::Cylinder(0.13f, 0.26f, {0, 0.15f, 0}, 10), Matrix4x4::Identity()}});
     static const auto band = Meshes::Cylinder(0.135f, 0.04f, {0, 0.05f, 0}, 10);
     GameObject& root = world.CreateGameObject("TopHat", parent);
     // Not "Body": the crowd's clips pose the part of that name.
@@ -76,9 +78,10 @@ GameObject& VikingHelmet(World& world, Transform* parent) {
     static const auto horns = [] {
         std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> parts;
         for (float side : {-1.0f, 1.0f})
-            parts.emplace_back(Meshes::Capsule(0.035f, 0.22f, {}, 6),
-                               Matrix4x4::TRS({side * 0.2f, 0.06f, 0},
-                                              Quaternion::AngleAxis(-side * 35, Vector3::forward()), Vector3::one()));
+            parts.emplace_back(
+                Meshes::Capsule(0.035f, 0.22f, {}, 6),
+                Matrix4x4::TRS({side * 0.2f, 0.06f, 0}, Quaternion::AngleAxis(-side * 35, Vector3::forward()),
+                               Vector3::one()));
         return Meshes::Merge(parts);
     }();
     GameObject& root = world.CreateGameObject("VikingHelmet", parent);
