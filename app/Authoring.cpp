@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/ObjectTree.h"
-#include "engine/core/Fields.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/World.h"
 #include "game/content/Content.h"
 #include "game/content/LevelAuthoring.h"
@@ -31,16 +31,7 @@ int AuthorLevels(const std::vector<std::filesystem::path>& files) {
     for (const auto& file : files) {
         std::string name = file.filename().string();
         try {
-            std::ifstream in(file, std::ios::binary);
-            if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-            std::stringstream text;
-            text << in.rdbuf();
-            nlohmann::ordered_json document;
-            try {
-                document = nlohmann::ordered_json::parse(text.str());
-            } catch (const nlohmann::json::parse_error& e) {
-                throw engine::FieldError(name + ": not valid JSON: " + e.what());
-            }
+            nlohmann::ordered_json document = engine::ParseJson(engine::ReadTextFile(file, name), name);
             engine::World world;
             RegisterContent(world);
             nlohmann::ordered_json authored = AuthorLevel(world, document, name);

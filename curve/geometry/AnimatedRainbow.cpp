@@ -60,7 +60,7 @@ void AnimatedRainbow::OnUpdate() {
 }
 
 void AnimatedRainbow::StoredFields(engine::FieldVisitor& v) {
-    v.Field("colorPointCount", colorPointCount);
+    v.Bounded("colorPointCount", colorPointCount, {2, 1000});
     v.Field("length", length);
     v.Field("speed", speed);
 }

@@ -364,16 +364,24 @@ std::vector<PointOnCurve> BezierCurve::GetPointsWithSpacing(float spacing) const
 
 std::optional<Vector3> BezierCurve::FixedReferenceDirection() const {
     switch (dimensionLockMode) {
-        case DimensionLockMode::x: return Vector3::right();
-        case DimensionLockMode::y: return Vector3::up();
-        case DimensionLockMode::z: return Vector3::forward();
-        case DimensionLockMode::none: break;
+        case DimensionLockMode::x:
+            return Vector3::right();
+        case DimensionLockMode::y:
+            return Vector3::up();
+        case DimensionLockMode::z:
+            return Vector3::forward();
+        case DimensionLockMode::none:
+            break;
     }
     switch (normalGenerationMode) {
-        case CurveNormalGenerationMode::BiasTowardsUp: return Vector3::up();
-        case CurveNormalGenerationMode::BiasTowardsRight: return Vector3::right();
-        case CurveNormalGenerationMode::BiasTowardsForward: return Vector3::forward();
-        case CurveNormalGenerationMode::MinimumDistance: break;
+        case CurveNormalGenerationMode::BiasTowardsUp:
+            return Vector3::up();
+        case CurveNormalGenerationMode::BiasTowardsRight:
+            return Vector3::right();
+        case CurveNormalGenerationMode::BiasTowardsForward:
+            return Vector3::forward();
+        case CurveNormalGenerationMode::MinimumDistance:
+            break;
     }
     return std::nullopt;
 }
@@ -408,8 +416,11 @@ void BezierCurve::StoredFields(engine::FieldVisitor& v) {
     v.Field("isClosedLoop", isClosedLoop);
     v.Field("automaticTangents", automaticTangents);
     v.Field("automaticTangentSmoothing", automaticTangentSmoothing);
-    if (v.IsReading())
-        for (auto& group : PointGroups) group->owner = this;
+    if (!v.IsReading()) return;
+    // Every query of a path runs between two points; fewer leave nothing to place anything on.
+    if (PointGroups.size() < 2)
+        v.Fail("PointGroups", "a path needs at least 2 points, not " + std::to_string(PointGroups.size()));
+    for (auto& group : PointGroups) group->owner = this;
 }
 
 }  // namespace Marrowby::Quillon

@@ -61,7 +61,7 @@ void Curve3D::StoredFields(engine::FieldVisitor& v) {
     v.Field("editMode", editMode);
     v.Field("lockToPositionZero", lockToPositionZero);
     v.Field("normalGenerationMode", normalGenerationMode);
-    v.Field("samplesPerSegment", samplesPerSegment);
+    v.Bounded("samplesPerSegment", samplesPerSegment, samplesPerSegmentRange);
     StoredMeshFields(v);
     if (!v.IsReading()) return;
     BindDataToPositionCurve();

@@ -79,6 +79,11 @@ public:
         CurveNormalGenerationMode::MinimumDistance;  // copied into the path
     int samplesPerSegment = 50;                      // samples per segment of the arc-length table
 
+    // What stored data may ask for; beyond these a table or a mesh would not fit in memory.
+    static constexpr engine::StoredRange samplesPerSegmentRange{2, 1000};
+    static constexpr engine::StoredRange pointCountRange{2, 1024};  // flatPointCount, ringPointCount
+    static constexpr float maxVertexDensity = 1000;
+
     // Track mesh: settings, pipeline state and the copies that change detection compares against.
     static constexpr float _densityToDistanceDistanceMax = 100;  // the largest ring spacing
     bool isWaitingForMeshResults = false;         // a request of this component is being generated

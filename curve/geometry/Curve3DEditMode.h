@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/StoredRange.h"
+
 namespace Marrowby::Quillon {
 
 // Which element of a curve component editing shows: the path or one of its profiles.
@@ -12,5 +14,8 @@ enum class Curve3DEditMode {
     Arc = 5,
     Thickness = 6
 };
+constexpr engine::StoredRange StoredValues(Curve3DEditMode) {
+    return {0, 6};
+}
 
 }  // namespace Marrowby::Quillon

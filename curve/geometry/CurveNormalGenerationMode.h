@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/StoredRange.h"
+
 namespace Marrowby::Quillon {
 
 // How the reference vector of a path is carried from sample to sample when no lock mode fixes it.
@@ -9,5 +11,8 @@ enum class CurveNormalGenerationMode {
     BiasTowardsRight = 2,
     BiasTowardsForward = 3,
 };
+constexpr engine::StoredRange StoredValues(CurveNormalGenerationMode) {
+    return {0, 3};
+}
 
 }  // namespace Marrowby::Quillon

@@ -244,9 +244,9 @@ void Curve3D::StoredMeshFields(engine::FieldVisitor& v) {
     v.Field("displayMeshCreatorId", displayMeshCreatorId);
     v.Field("isInitialized", isInitialized);
     v.Field("clampAndStretchMeshToCurve", clampAndStretchMeshToCurve);
-    v.Field("vertexDensity", vertexDensity);
-    v.Field("flatPointCount", flatPointCount);
-    v.Field("ringPointCount", ringPointCount);
+    v.Bounded("vertexDensity", vertexDensity, 0, maxVertexDensity);
+    v.Bounded("flatPointCount", flatPointCount, pointCountRange);
+    v.Bounded("ringPointCount", ringPointCount, pointCountRange);
     v.Field("type", type);
     v.Field("closeTilableMeshGap", closeTilableMeshGap);
     StoreTileMesh(v, meshToTile);

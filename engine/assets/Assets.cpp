@@ -1,7 +1,6 @@
 #include "engine/assets/Assets.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/JsonFields.h"
 
 namespace engine {
 
@@ -31,12 +30,9 @@ bool Assets::Exists(const std::string& assetPath) const {
 
 std::optional<std::string> Assets::LoadText(const std::string& assetPath) const {
     auto file = Resolve(assetPath);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::error_code error;
+    if (!file || !std::filesystem::exists(*file, error)) return std::nullopt;
+    return ReadTextFile(*file, file->filename().string());
 }
 
 }  // namespace engine

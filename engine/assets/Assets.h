@@ -21,7 +21,7 @@ public:
     // that tries to leave its folder.
     std::optional<std::filesystem::path> Resolve(const std::string& assetPath) const;
     bool Exists(const std::string& assetPath) const;
-    // The file's text, or empty when the asset is missing.
+    // The file's text, or empty when the asset is missing; FieldError when it is a folder or unreadable.
     std::optional<std::string> LoadText(const std::string& assetPath) const;
 
 private:

@@ -37,7 +37,8 @@ void BuildEntry(World& world, const Json& entry, const std::string& place, Trans
     std::string templateName;
     reader.Field("template", templateName);
     if (templateName.empty()) reader.Fail("template", "missing template name");
-    if (!world.templates().Has(templateName)) reader.Fail("template", "unknown template '" + templateName + "'");
+    if (!world.templates().Has(templateName))
+        reader.Fail("template", "unknown template '" + templateName + "'");
 
     GameObject& object = world.Instantiate(templateName, &parent);
     reader.Field("name", object.name);
@@ -85,13 +86,7 @@ GameObject& ObjectTree::Instantiate(World& world, const Json& document, const st
 
 GameObject& ObjectTree::InstantiateText(World& world, const std::string& text, const std::string& file,
                                         const std::string& rootName, Transform* parent) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw FieldError(file + ": not valid JSON: " + e.what());
-    }
-    return Instantiate(world, document, file, rootName, parent);
+    return Instantiate(world, ParseJson(text, file), file, rootName, parent);
 }
 
 Json ObjectTree::Write(const Json& document, GameObject& root) {

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/StoredRange.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
@@ -32,14 +33,24 @@ public:
     virtual void Field(std::string_view name, Quaternion& value) = 0;
     virtual void Field(std::string_view name, Color& value) = 0;
 
-    // Enumerations are stored as their integer value.
+    // Enumerations are stored as their integer value, within the range of their StoredValues.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& value) {
+        static_assert(
+            requires { StoredValues(E{}); }, "a stored enumeration needs StoredValues(E)");
         int number = static_cast<int>(value);
-        Field(name, number);
+        Bounded(name, number, StoredValues(E{}));
         value = static_cast<E>(number);
     }
+
+    // A count or size (or any number with limits): a value read outside the range is an error that
+    // names the range, so no file can ask for more than the game can hold.
+    void Bounded(std::string_view name, int& value, StoredRange range);
+    void Bounded(std::string_view name, float& value, float min, float max);
+
+    // Stored data that does not fit: raises FieldError naming the field and where it is.
+    [[noreturn]] virtual void Fail(std::string_view name, const std::string& what) const;
 
     // A nested record stored inside its parent.
     virtual void Record(std::string_view name, const std::function<void(FieldVisitor&)>& visit) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -7,6 +8,15 @@
 #include "engine/core/Fields.h"
 
 namespace engine {
+
+// The one way stored JSON is read. Any failure (bad syntax, a number beyond a double, nesting deeper
+// than MaxJsonDepth) raises FieldError naming `file` (when not empty), the line and column, the entry
+// and field being read ("objects[3] (Enemy).components.Curve3D.samplesPerSegment") and what is wrong.
+constexpr int MaxJsonDepth = 64;
+nlohmann::ordered_json ParseJson(const std::string& text, const std::string& file);
+
+// The text of a file; FieldError naming `file` when it is missing, a folder or cannot be read.
+std::string ReadTextFile(const std::filesystem::path& path, const std::string& file);
 
 // Reads a JSON object into a field table. Fields absent from the JSON keep their current value;
 // a key that no field claims, or a value of the wrong kind, raises FieldError naming its path.
@@ -31,7 +41,7 @@ public:
 
     // Claims a key and hands over its raw value (null when absent), for data that is not a table.
     const nlohmann::ordered_json* Raw(std::string_view name) { return Find(name); }
-    [[noreturn]] void Fail(std::string_view name, const std::string& what) const;
+    [[noreturn]] void Fail(std::string_view name, const std::string& what) const override;
 
     // Raises for the first key of the object that no field claimed.
     void RejectUnknownFields() const;
@@ -43,6 +53,8 @@ public:
 private:
     const nlohmann::ordered_json* Find(std::string_view name);
     std::vector<float> Numbers(std::string_view name, const nlohmann::ordered_json& value, size_t count);
+    // A finite number within a float's range.
+    float Number(std::string_view name, const nlohmann::ordered_json& value) const;
 
     const nlohmann::ordered_json& object_;
     std::string place_;

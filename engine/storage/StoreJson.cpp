@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ReadableFloat.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -40,12 +41,9 @@ std::variant<StoreValue, std::string> ToStoreValue(const std::string& key, const
 std::variant<std::map<std::string, StoreValue>, std::string> ParseStoreJson(const std::string& text) {
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " tag; the rest names the position.
-        std::string what = e.what();
-        size_t tagEnd = what.find("] ");
-        return "is not valid JSON: " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
+        json = ParseJson(text, "");
+    } catch (const FieldError& e) {
+        return std::string("is ") + e.what();
     }
     if (!json.is_object()) return std::string("holds a JSON ") + json.type_name() + ", not an object";
     std::map<std::string, StoreValue> entries;

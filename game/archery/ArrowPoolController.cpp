@@ -17,7 +17,7 @@ void ArrowPoolController::OnCreate() {
 
 void ArrowPoolController::StoredFields(engine::FieldVisitor& v) {
     v.Field("ArrowPrefab", ArrowPrefab);
-    v.Field("maxArrows", maxArrows);
+    v.Bounded("maxArrows", maxArrows, {0, 1000});
 }
 
 engine::GameObject& ArrowPoolController::GetArrowToShoot() {

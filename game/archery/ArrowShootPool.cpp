@@ -11,7 +11,7 @@ void ArrowShootPool::OnCreate() {
 
 void ArrowShootPool::StoredFields(engine::FieldVisitor& v) {
     v.Field("ShotModel", ShotModel);
-    v.Field("MaxShots", MaxShots);
+    v.Bounded("MaxShots", MaxShots, {0, 1000});
 }
 
 engine::GameObject& ArrowShootPool::GetShot() {

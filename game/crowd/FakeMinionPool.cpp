@@ -10,7 +10,7 @@ engine::Ref<FakeMinionPool> FakeMinionPool::Instance;
 
 void FakeMinionPool::StoredFields(engine::FieldVisitor& v) {
     v.Field("FakeMinionPrefab", FakeMinionPrefab);
-    v.Field("maxFakeMinions", maxFakeMinions);
+    v.Bounded("maxFakeMinions", maxFakeMinions, {0, 1000});
 }
 
 void FakeMinionPool::OnCreate() {

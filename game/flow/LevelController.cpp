@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "curve/geometry/Curve3D.h"
 #include "engine/assets/ObjectTree.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,16 @@ void LevelController::OnStart() {
     engine::KeyValueStore& store = world().store();
     world().time().timeScale = 0;
     level = store.GetInt(CURRENT_LEVEL, 1);
+    // A number that no level has (an older game with more levels, a hand-edited store) would never
+    // start again: the nearest level plays instead, and the store follows.
+    if (MaxLevel >= 1 && (level < 1 || level > MaxLevel)) {
+        int nearest = std::clamp(level, 1, MaxLevel);
+        engine::Log::Warning(std::string("stored \"") + CURRENT_LEVEL + "\" is " + std::to_string(level) +
+                             ", outside 1 to " + std::to_string(MaxLevel) + ": playing level " +
+                             std::to_string(nearest));
+        level = nearest;
+        store.SetInt(CURRENT_LEVEL, level);
+    }
     BuildLevel();
     Jelly = store.GetInt(JELLY_SKIN, 0) == 1;
     if (SDKInitializer* sdk = SDKInitializer::Instance.Get()) {
@@ -37,15 +48,21 @@ void LevelController::OnStart() {
 
 void LevelController::BuildLevel() {
     std::string path = LevelAssetPath(level);
-    auto text = world().assets().LoadText(path);
-    if (!text) {
-        engine::Log::Error("level asset '" + path + "' not found");
-        return;
-    }
-    auto file = world().assets().Resolve(path)->filename().string();
     try {
-        levelObject_ = &engine::ObjectTree::InstantiateText(
+        auto text = world().assets().LoadText(path);
+        if (!text) {
+            engine::Log::Error("level asset '" + path + "' not found");
+            return;
+        }
+        auto file = world().assets().Resolve(path)->filename().string();
+        engine::GameObject& built = engine::ObjectTree::InstantiateText(
             world(), *text, file, "Level" + std::to_string(level), levelHolder.Get());
+        // Without a track nothing can stand or run, and the level could never end.
+        if (!built.GetComponentInChildren<Marrowby::Quillon::Curve3D>()) {
+            world().Destroy(built);
+            throw engine::FieldError(file + ": no object has a Curve3D component (a level needs a track)");
+        }
+        levelObject_ = &built;
     } catch (const engine::FieldError& e) {
         engine::Log::Error(std::string("level rejected: ") + e.what());
     }

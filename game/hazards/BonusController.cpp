@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/JsonFields.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/flow/GameManager.h"
@@ -47,15 +47,7 @@ void BonusController::OnEdit() {
 
 void BonusController::StoredFields(engine::FieldVisitor& v) {
     v.Field("bonusType", bonusType);
-    int type = static_cast<int>(bonusType);
-    if (v.IsReading() &&
-        (type < static_cast<int>(BonusType::AddArchers) || type > static_cast<int>(BonusType::SpeedDown))) {
-        std::string what = std::to_string(type) + " is not a bonus type (0 to 6)";
-        // A level file names the object and the field.
-        if (auto* file = dynamic_cast<engine::JsonFieldReader*>(&v)) file->Fail("bonusType", what);
-        throw engine::FieldError("BonusController.bonusType: " + what);
-    }
-    v.Field("BonusValue", BonusValue);
+    v.Bounded("BonusValue", BonusValue, {0, 1000});
     v.Field("distanceAlongCurve", distanceAlongCurve);
     v.Field("xOffset", xOffset);
     v.Field("bonusTimer", bonusTimer);
@@ -155,7 +147,9 @@ void BonusController::ApplyLook() {
     }
     if (auto* icon = IconImage.Get()) {
         bool arrow = bonusType == BonusType::ArrowUpgrade || bonusType == BonusType::ArrowPowerUp;
-        icon->sprite = arrow ? "Icon/Arrow" : bonusType == BonusType::ShootForAllies ? "Icon/Green" : "Icon/Hand";
+        icon->sprite = arrow                                    ? "Icon/Arrow"
+                       : bonusType == BonusType::ShootForAllies ? "Icon/Green"
+                                                                : "Icon/Hand";
         if (meshRenderer && !meshRenderer->sharedMaterials.empty() && meshRenderer->sharedMaterials[0]) {
             engine::Color c = meshRenderer->sharedMaterials[0]->color;
             icon->color = engine::Color(c.r, c.g, c.b, 1);

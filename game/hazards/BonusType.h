@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/StoredRange.h"
+
 // What a gate or a speed panel does when the leader enters it. The values are stored in level files.
 enum class BonusType {
     AddArchers = 0,
@@ -10,3 +12,6 @@ enum class BonusType {
     SpeedUp = 5,
     SpeedDown = 6,
 };
+constexpr engine::StoredRange StoredValues(BonusType) {
+    return {0, 6};
+}

@@ -199,8 +199,10 @@ TEST(GameFlow, ArrowModeNotificationsReachEverySubscriberInOrder) {
     GameHarness game;
     game.LoadGameScene();
     std::vector<std::string> seen;
-    int a = GameManager::OnSetGreenArrows.Subscribe([&](bool v) { seen.push_back(v ? "green on" : "green off"); });
-    int b = GameManager::OnSetSuperArrows.Subscribe([&](bool v) { seen.push_back(v ? "super on" : "super off"); });
+    int a = GameManager::OnSetGreenArrows.Subscribe(
+        [&](bool v) { seen.push_back(v ? "green on" : "green off"); });
+    int b = GameManager::OnSetSuperArrows.Subscribe(
+        [&](bool v) { seen.push_back(v ? "super on" : "super off"); });
     GameManager::Instance->SetSuperArrows(true);
     GameManager::Instance->SetGreenArrows(false);
     GameManager::Instance->SetPowerArrows(true);  // no subscriber: nothing
@@ -209,15 +211,41 @@ TEST(GameFlow, ArrowModeNotificationsReachEverySubscriberInOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"super on", "green off"}));
 }
 
+TEST(GameFlow, AStoredLevelThatNoAssetHasStartsTheNearestLevelWithAWarning) {
+    const std::pair<int, int> cases[] = {{999, 2}, {3, 2}, {0, 1}, {-3, 1}};
+    for (auto [stored, played] : cases) {
+        GameHarness game({{LevelController::CURRENT_LEVEL, stored}});
+        game.WriteLevel(1, StraightLevel(100));
+        game.WriteLevel(2, StraightLevel(120));
+        engine::LogCapture log;
+        game.LoadGameScene();
+        EXPECT_EQ(LevelController::Instance->level, played) << stored;
+        EXPECT_TRUE(LevelController::Instance->LevelObject()) << stored;
+        EXPECT_TRUE(log.Contains("stored \"currentLevel\" is " + std::to_string(stored) +
+                                 ", outside 1 to 2: playing level " + std::to_string(played)))
+            << stored;
+        // The next save keeps the number that was played, so a win moves on from it.
+        game.world().store().Save();
+        EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), played) << stored;
+    }
+}
+
 TEST(GameFlow, BadLevelAssetsYieldNoLevelWithOneErrorLine) {
     struct Case {
         const char* name;
         int level;
-        const char* text;  // null: the file is missing
+        const char* text;
         const char* error;
     };
     const Case cases[] = {
-        {"missing", 9, nullptr, "level asset 'Level/Level9' not found"},
+        {"no track", 2, R"({"objects": [{"template": "FinishPoint"}]})",
+         "Level2.json: no object has a Curve3D component (a level needs a track)"},
+        {"no objects", 2, R"({"objects": []})", "Level2.json: no object has a Curve3D component"},
+        {"number beyond a double", 2,
+         R"({"objects": [{"template": "Track", "components": {"Curve3D": {"vertexDensity": 1e999}}}]})",
+         "Level2.json: not valid JSON (line 1, column 80, at objects[0] "
+         "(Track).components.Curve3D.vertexDensity): "
+         "number overflow parsing '1e999'"},
         {"malformed", 1, "{\"objects\": [", "Level1.json: not valid JSON"},
         {"unknown field", 1, R"({"objects": [{"template": "Track"}, {"template": "FinishPoint", "hp": 2}]})",
          "Level1.json: objects[1] (FinishPoint): unknown field 'hp'"},
@@ -225,7 +253,7 @@ TEST(GameFlow, BadLevelAssetsYieldNoLevelWithOneErrorLine) {
     for (const Case& c : cases) {
         GameHarness game({{"currentLevel", c.level}});
         game.WriteLevel(1, StraightLevel(100));
-        if (c.text) game.WriteLevelText(c.level, c.text);
+        game.WriteLevelText(c.level, c.text);
         engine::LogCapture log;
         game.LoadGameScene();
         EXPECT_FALSE(LevelController::Instance->LevelObject()) << c.name;

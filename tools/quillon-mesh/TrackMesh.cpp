@@ -13,17 +13,8 @@ using Marrowby::Quillon::Curve3D;
 using Json = nlohmann::ordered_json;
 
 std::unique_ptr<Curve3D> LoadCurve(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) throw std::runtime_error("cannot read '" + path + "'");
-    std::stringstream text;
-    text << file.rdbuf();
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    Json document;
-    try {
-        document = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(name + ": not valid JSON: " + e.what());
-    }
+    Json document = engine::ParseJson(engine::ReadTextFile(path, name), name);
     if (!document.is_object()) throw std::runtime_error(name + ": expected a JSON object");
 
     const Json* stored = &document;

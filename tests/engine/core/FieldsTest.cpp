@@ -9,6 +9,9 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 enum class Mode { Off = 0, On = 1 };
+constexpr engine::StoredRange StoredValues(Mode) {
+    return {0, 1};
+}
 
 struct Point {
     engine::Vector3 position;
@@ -42,13 +45,15 @@ struct Record {
 };
 
 void Read(Record& r, const Json& j) {
-    engine::JsonFieldReader::Read(j, "Level7.json: objects[3] (Enemy)", [&](FieldVisitor& v) { r.StoredFields(v); });
+    engine::JsonFieldReader::Read(j, "Level7.json: objects[3] (Enemy)",
+                                  [&](FieldVisitor& v) { r.StoredFields(v); });
 }
 
 }  // namespace
 
 TEST(Fields, ReadThenWriteRoundTripsEveryKind) {
-    Json stored = Json::parse(R"({"count": 7, "speed": 0.1, "label": "gate", "mode": 1, "color": [1, 0.5, 0, 1],
+    Json stored =
+        Json::parse(R"({"count": 7, "speed": 0.1, "label": "gate", "mode": 1, "color": [1, 0.5, 0, 1],
         "points": [{"position": [1, 2, 3], "locked": true}, {"position": [4, 5, 6]}], "values": [0.25, 90],
         "anchor": {"position": [0, 0, 9]}})");
     Record r;
@@ -91,6 +96,16 @@ TEST(Fields, ErrorsNameThePlaceAndTheField) {
         {R"({"anchor": {"position": [0, "x", 0]}})",
          "Level7.json: objects[3] (Enemy).anchor.position: expected an array of 3 numbers"},
         {R"({"points": 4})", "Level7.json: objects[3] (Enemy).points: expected an array"},
+        {R"({"count": 10000000000})",
+         "Level7.json: objects[3] (Enemy).count: 10000000000 is beyond a whole number's range (-2147483648 "
+         "to "
+         "2147483647)"},
+        {R"({"speed": -1e39})",
+         "Level7.json: objects[3] (Enemy).speed: -1e+39 is beyond a float's range (-3.4e38 to 3.4e38)"},
+        {R"({"color": [1, 1, 1e300, 1]})",
+         "Level7.json: objects[3] (Enemy).color[2]: 1e+300 is beyond a float's range (-3.4e38 to 3.4e38)"},
+        {R"({"mode": 2})", "Level7.json: objects[3] (Enemy).mode: 2 is outside 0 to 1"},
+        {R"({"mode": -1})", "Level7.json: objects[3] (Enemy).mode: -1 is outside 0 to 1"},
     };
     for (const Case& c : cases) {
         Record r;
@@ -101,4 +116,64 @@ TEST(Fields, ErrorsNameThePlaceAndTheField) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.json;
         }
     }
+}
+
+TEST(Fields, BoundedValuesNameTheirLimits) {
+    struct Sized {
+        int count = 2;
+        float density = 1;
+        void StoredFields(FieldVisitor& v) {
+            v.Bounded("count", count, {2, 1000});
+            v.Bounded("density", density, 0, 100);
+        }
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"count": 100000000})", "x.json.count: 100000000 is outside 2 to 1000"},
+        {R"({"count": 1})", "x.json.count: 1 is outside 2 to 1000"},
+        {R"({"density": 100.5})", "x.json.density: 100.5 is outside 0 to 100"},
+    };
+    for (const auto& [json, message] : cases) {
+        Sized sized;
+        try {
+            engine::JsonFieldReader::Read(Json::parse(json), "x.json",
+                                          [&](FieldVisitor& v) { sized.StoredFields(v); });
+            ADD_FAILURE() << "accepted " << json;
+        } catch (const FieldError& e) {
+            EXPECT_EQ(std::string(e.what()), message) << json;
+        }
+    }
+    Sized sized;
+    engine::JsonFieldReader::Read(Json::parse(R"({"count": 1000, "density": 0})"), "x.json",
+                                  [&](FieldVisitor& v) { sized.StoredFields(v); });
+    EXPECT_EQ(sized.count, 1000) << "the limits themselves are allowed";
+}
+
+TEST(Fields, ParseFailuresNameTheFileThePlaceAndTheField) {
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"skinprogress": 1e309})",
+         "store.json: not valid JSON (line 1, column 18, at skinprogress): number overflow parsing '1e309'"},
+        {"{\n  \"objects\": [\n    {\"template\": \"Enemy\", \"components\": {\"Curve3D\": "
+         "{\"samplesPerSegment\": 5x}}}",
+         "store.json: not valid JSON (line 3, column 76, at objects[0] "
+         "(Enemy).components.Curve3D.samplesPerSegment): "
+         "syntax error while parsing object - invalid literal; last read: '5x'; expected '}'"},
+        {"",
+         "store.json: not valid JSON (line 1, column 1): syntax error while parsing value - unexpected end "
+         "of "
+         "input; expected '[', '{', or a literal"},
+        {std::string(100, '[') + std::string(100, ']'),
+         "store.json: not valid JSON (at "
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]): "
+         "nested deeper than 64 levels"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            engine::ParseJson(text, "store.json");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const FieldError& e) {
+            EXPECT_EQ(std::string(e.what()), message) << text;
+        }
+    }
+    EXPECT_EQ(engine::ParseJson(R"({"a": [1, 2]})", "store.json")["a"][1], 2);
 }

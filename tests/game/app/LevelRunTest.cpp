@@ -60,10 +60,12 @@ TEST(LevelRun, AFrozenWorldIsCutOffAndTheStoredProgressMovesAsInPlay) {
             << result.Summary();
     }
     {
-        GameHarness game({{LevelController::CURRENT_LEVEL, 99}});
-        RunResult result = RunLevel(game.world(), {});
-        EXPECT_EQ(result.outcome, Outcome::NotStarted);
-        EXPECT_EQ(result.level, 99);
+        GameHarness game({{LevelController::CURRENT_LEVEL, 99}, {GameManager::TUTORIAL, 1}});
+        RunOptions options;
+        options.driver = Driver::NoTouch;
+        options.maxSeconds = 1;
+        RunResult result = RunLevel(game.world(), options);
+        EXPECT_EQ(result.level, 10) << "the last level plays: " << result.Summary();
     }
 }
 

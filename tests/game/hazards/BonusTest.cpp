@@ -222,5 +222,5 @@ TEST(Bonus, AnUnknownTypeInALevelIsRejectedByName) {
     engine::LogCapture log;
     game.LoadGameScene();
     EXPECT_TRUE(
-        log.Contains("Level1.json: objects[1] (AddGate): BonusController.bonusType: 9 is not a bonus type"));
+        log.Contains("Level1.json: objects[1] (AddGate): BonusController.bonusType: 9 is outside 0 to 6"));
 }
