@@ -29,7 +29,7 @@ void ArchersFormationController::StoredFields(engine::FieldVisitor& v) {
     v.Field("horizontalSpace", horizontalSpace);
     v.Field("verticalSpace", verticalSpace);
     v.Field("maxXValue", maxXValue);
-    v.Bounded("maxMinions", maxMinions, {1, 1000});
+    v.Bounded("maxMinions", maxMinions, {0, 1000});
     v.Field("MinionPrefab", MinionPrefab);
 }
 

@@ -202,7 +202,7 @@ TEST(LevelDocument, FieldEditsAreCheckedByTheLoadersTablesAndABadOneChangesNothi
         const char* message;
     };
     const Case cases[] = {
-        {"BonusController", "bonusType", 9, "BonusController.bonusType: 9 is not a bonus type"},
+        {"BonusController", "bonusType", 9, "BonusController.bonusType: 9 is outside 0 to 6"},
         {"BonusController", "BonusValue", "ten", "BonusController.BonusValue: "},
         {"BonusController", "hp", 3, "unknown field 'hp'"},
     };
