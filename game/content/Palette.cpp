@@ -64,6 +64,15 @@ std::map<std::string, std::shared_ptr<Material>> MakeAll() {
     add("Metal", Color(0.62f, 0.64f, 0.68f), GLOSSY);
     add("StandRed", Color(0.88f, 0.1f, 0.1f), MATTE);
     add("StandWhite", Color(0.96f, 0.96f, 0.96f), MATTE);
+    // The world around the track.
+    add("Leaves", Color(0.2f, 0.52f, 0.24f), MATTE);
+    add("LeavesLight", Color(0.42f, 0.7f, 0.28f), MATTE);
+    add("Trunk", Color(0.45f, 0.3f, 0.17f), MATTE);
+    add("Rock", Color(0.62f, 0.62f, 0.65f), MATTE);
+    add("FlagBlue", Color(0.15f, 0.45f, 0.95f), MATTE);
+    add("FlagYellow", Color(1.0f, 0.8f, 0.15f), MATTE);
+    add("FlagGreen", Color(0.2f, 0.8f, 0.35f), MATTE);
+    add("FlagOrange", Color(1.0f, 0.55f, 0.1f), MATTE);
     // Arrows and their hits.
     // Dark against the light road and sky, with a bright streak behind.
     add("ArrowShaft", Color(0.3f, 0.17f, 0.07f), MATTE);

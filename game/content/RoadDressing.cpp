@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "curve/geometry/Curve3D.h"
@@ -31,28 +32,39 @@ engine::GameObject& Dressing(engine::World& world, engine::Transform& track, con
 
 }  // namespace
 
+bool TrackMeshIsIn(const engine::GameObject& track) {
+    auto* curve = track.GetComponent<Marrowby::Quillon::Curve3D>();
+    auto* road = track.GetComponent<engine::MeshRenderer>();
+    return curve && road && !road->sharedMaterials.empty() && curve->CurveLength() > 0;
+}
+
 void RoadDressing::OnUpdate() {
-    if (built_) return;
-    auto* curve = GetComponent<Marrowby::Quillon::Curve3D>();
-    auto* road = GetComponent<engine::MeshRenderer>();
-    if (!curve || !road || road->sharedMaterials.empty() || curve->CurveLength() <= 0) return;
-    BuildApron(*curve, *road);
-    BuildCurbs(*curve, *road);
+    if (built_ || !TrackMeshIsIn(gameObject())) return;
+    BuildApron(*GetComponent<Marrowby::Quillon::Curve3D>(), *GetComponent<engine::MeshRenderer>());
+    BuildCurbs(*GetComponent<Marrowby::Quillon::Curve3D>(), *GetComponent<engine::MeshRenderer>());
     built_ = true;
 }
 
+Vector3 RoadDressing::Level(const Vector3& direction) {
+    Vector3 level = Vector3(direction.x, 0, direction.z).Normalized();
+    return level == Vector3::zero() ? Vector3::forward() : level;
+}
+
 void RoadDressing::BuildApron(const Marrowby::Quillon::Curve3D& curve, const engine::MeshRenderer& road) {
-    Vector3 start = curve.GetPositionAtDistanceAlongCurve(0);
-    Vector3 ahead = curve.GetTangentAtDistanceAlongCurve(0);
-    ahead = Vector3(ahead.x, 0, ahead.z).Normalized();
-    if (ahead == Vector3::zero()) ahead = Vector3::forward();
     constexpr float THICKNESS = 0.3f;
-    auto& apron = Dressing(world(), transform(), "Apron", Meshes::Box({apronWidth, THICKNESS, apronLength}),
-                           road.sharedMaterials.front());
-    // Just under the road's surface, so that where the two meet the track's own mesh shows.
-    apron.transform().SetPositionAndRotation(
-        start - ahead * (apronLength / 2) - Vector3(0, THICKNESS / 2 + 0.02f, 0),
-        engine::Quaternion::LookRotation(ahead));
+    float end = curve.CurveLength();
+    // Back from the start, and on past the end into the finish area, along the road's own direction.
+    for (auto [name, at, length, way] : {std::tuple{"Apron", 0.0f, apronLength, -1.0f},
+                                         std::tuple{"FinishApron", end, finishApronLength, 1.0f}}) {
+        Vector3 ahead = Level(curve.GetTangentAtDistanceAlongCurve(at));
+        auto& apron = Dressing(world(), transform(), name, Meshes::Box({apronWidth, THICKNESS, length}),
+                               road.sharedMaterials.front());
+        // Just under the road's surface, so that where the two meet the track's own mesh shows.
+        apron.transform().SetPositionAndRotation(curve.GetPositionAtDistanceAlongCurve(at) +
+                                                     ahead * (way * length / 2) -
+                                                     Vector3(0, THICKNESS / 2 + 0.02f, 0),
+                                                 engine::Quaternion::LookRotation(ahead));
+    }
 }
 
 void RoadDressing::BuildCurbs(const Marrowby::Quillon::Curve3D& curve, const engine::MeshRenderer& road) {

@@ -8,12 +8,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/archery/ArrowPoolController.h"
 #include "game/archery/ArrowShootPool.h"
+#include "game/content/FinishLine.h"
 #include "game/content/Layers.h"
-#include "game/content/Palette.h"
 #include "game/content/Meshes.h"
-#include "game/content/RoadDressing.h"
+#include "game/content/Palette.h"
 #include "game/content/Parts.h"
+#include "game/content/RoadDressing.h"
 #include "game/content/TemplateBuilders.h"
+#include "game/content/TrackScenery.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/crowd/FakeMinionPool.h"
 #include "game/enemies/EnemyClusterController.h"
@@ -40,6 +42,7 @@ GameObject& Track(World& world, Transform* parent) {
     curve._renderer = &track.AddComponent<engine::MeshRenderer>();
     curve.collider = &track.AddComponent<engine::MeshCollider>();
     track.AddComponent<RoadDressing>();
+    track.AddComponent<TrackScenery>();
     return track;
 }
 
@@ -47,10 +50,7 @@ GameObject& FinishPoint(World& world, Transform* parent) {
     GameObject& finish = world.CreateGameObject("FinishPoint", parent);
     auto& placement = finish.AddComponent<MoveAlongCurveController>();
     finish.AddComponent<FinishPointPositionController>().moveAlongCurveController = &placement;
-    // A chequered line across the road, just above it.
-    static const Meshes::MeshPtr line =
-        Meshes::Checkerboard(11, 1.4f, 16, 2, engine::Color32(30, 30, 36, 255), engine::Color32(245, 245, 245, 255));
-    Parts::Solid(world, finish.transform(), "FinishLine", line, Palette::Get("Marking"), {0, 0.05f, 0});
+    finish.AddComponent<FinishLine>();
     return finish;
 }
 
