@@ -10,7 +10,11 @@ packages=(cmake g++ make libgtest-dev libbenchmark-dev nlohmann-json3-dev libstb
 tools/install-packages.sh "${packages[@]}"
 
 build_type="${ARCHERS_BUILD_TYPE:-RelWithDebInfo}"
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+# Configured again whenever the wanted build type or warning mode differs from the cached one.
+cached() { sed -n "s/^$1:[A-Z]*=//p" build/CMakeCache.txt 2>/dev/null; }
+if [ "$(cached CMAKE_BUILD_TYPE)" != "$build_type" ] || [ "$(cached ARCHERS_WERROR)" != "$werror" ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DARCHERS_WERROR="$werror" >/dev/null
 fi
 cmake --build build -j"$(nproc)" "$@"

@@ -5,19 +5,18 @@
 #include "game/content/LevelAuthoring.h"
 #include "game/player/FinishPointPositionController.h"
 #include "game/player/MoveAlongCurveController.h"
+#include "tests/support/Expect.h"
 #include "tests/support/GameHarness.h"
 
 using engine::Quaternion;
 using engine::Vector3;
 using Json = nlohmann::ordered_json;
 
+using test_support::ExpectNear;
+
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+constexpr float kNear = 1e-3f;
 
 // A straight track of length 100 along +z, built in the game scene.
 struct Track : GameHarness {
@@ -39,9 +38,9 @@ TEST(Placement, SetValuesAloneNeverMoves) {
     placed.SetValues(40, 0);
     EXPECT_EQ(placed.transform().position(), Vector3::zero());
     placed.MoveAlongCurve();
-    ExpectNear(placed.transform().position(), {0, 0, 40});
+    ExpectNear(placed.transform().position(), {0, 0, 40}, kNear);
     placed.SetValuesAndMove(60, 0);
-    ExpectNear(placed.transform().position(), {0, 0, 60});
+    ExpectNear(placed.transform().position(), {0, 0, 60}, kNear);
 }
 
 TEST(Placement, ZeroOffsetSitsOnTheCurveWhateverTheOrientation) {
@@ -50,9 +49,9 @@ TEST(Placement, ZeroOffsetSitsOnTheCurveWhateverTheOrientation) {
     track.Step();
     placed.transform().SetRotation(Quaternion::Euler(30, 140, 70));
     placed.SetValuesAndMove(25, 0);
-    ExpectNear(placed.transform().position(), {0, 0, 25});
-    ExpectNear(placed.transform().forward(), {0, 0, 1});
-    ExpectNear(placed.transform().up(), {0, 1, 0});
+    ExpectNear(placed.transform().position(), {0, 0, 25}, kNear);
+    ExpectNear(placed.transform().forward(), {0, 0, 1}, kNear);
+    ExpectNear(placed.transform().up(), {0, 1, 0}, kNear);
 }
 
 TEST(Placement, OffsetFollowsTheRightAxisOfTheOrientationBeforeTheCall) {
@@ -62,11 +61,11 @@ TEST(Placement, OffsetFollowsTheRightAxisOfTheOrientationBeforeTheCall) {
     // Turned to face -x, so its right axis is +z before the first placement.
     placed.transform().SetRotation(Quaternion::AngleAxis(-90, Vector3::up()));
     placed.SetValuesAndMove(50, 2);
-    ExpectNear(placed.transform().position(), {0, 0, 52});
-    ExpectNear(placed.transform().right(), {1, 0, 0});
+    ExpectNear(placed.transform().position(), {0, 0, 52}, kNear);
+    ExpectNear(placed.transform().right(), {1, 0, 0}, kNear);
     // Placed again, it now offsets along the track's right axis.
     placed.MoveAlongCurve();
-    ExpectNear(placed.transform().position(), {2, 0, 50});
+    ExpectNear(placed.transform().position(), {2, 0, 50}, kNear);
 }
 
 TEST(Placement, EarlyPlacementFindsAndMeasuresTheCurveItself) {
@@ -84,7 +83,7 @@ TEST(Placement, EarlyPlacementFindsAndMeasuresTheCurveItself) {
     placer.target = &placed;
     track.Step();
     EXPECT_EQ(placed.curve.Get(), curve);
-    ExpectNear(placed.transform().position(), {0, 0, 30});
+    ExpectNear(placed.transform().position(), {0, 0, 30}, kNear);
 }
 
 TEST(Placement, FacesAlongABendWithTheCurvesUp) {
@@ -97,8 +96,8 @@ TEST(Placement, FacesAlongABendWithTheCurvesUp) {
     float d = curve->CurveLength() * 0.6f;
     placed.SetValuesAndMove(d, 0);
     auto point = curve->GetPointAtDistanceAlongCurve(d);
-    ExpectNear(placed.transform().position(), point.position);
-    ExpectNear(placed.transform().forward(), point.tangent);
+    ExpectNear(placed.transform().position(), point.position, kNear);
+    ExpectNear(placed.transform().forward(), point.tangent, kNear);
     EXPECT_NEAR(Vector3::Dot(placed.transform().up(), point.reference), 1, 1e-3f);
 }
 
@@ -113,7 +112,7 @@ TEST(Authoring, PlacesObjectsAndRunsEditHooksOnlyWhileAuthoring) {
         authored = AuthorLevel(content.world(), level, "Level1.json");
     }
     const Json& entry = authored["objects"][1];
-    ExpectNear({entry["position"][0], entry["position"][1], entry["position"][2]}, {0, 0, 90});
+    ExpectNear({entry["position"][0], entry["position"][1], entry["position"][2]}, {0, 0, 90}, kNear);
     EXPECT_EQ(entry["components"]["FinishPointPositionController"]["distanceAlongCurve"], 90);
 
     // In play the marker stays where the file puts it, even when its distance says otherwise.
@@ -124,6 +123,6 @@ TEST(Authoring, PlacesObjectsAndRunsEditHooksOnlyWhileAuthoring) {
     game.Step(5);
     auto* marker = game.world().FindFirstActive<FinishPointPositionController>();
     ASSERT_TRUE(marker);
-    ExpectNear(marker->transform().position(), {0, 0, 90});
+    ExpectNear(marker->transform().position(), {0, 0, 90}, kNear);
     EXPECT_FLOAT_EQ(marker->moveAlongCurveController->distanceAlongCurve, 0);
 }

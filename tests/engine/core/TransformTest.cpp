@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "tests/support/Expect.h"
 
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
-
-void ExpectNear(const Vector3& a, const Vector3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
-}  // namespace
+using test_support::ExpectNear;
 
 TEST(Transform, MapsPointsDirectionsAndVectorsThroughTheParentChain) {
     engine::World world;

@@ -7,19 +7,16 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector4.h"
+#include "tests/support/Expect.h"
 
 using engine::Camera;
 using engine::Quaternion;
 using engine::Vector3;
 using engine::Vector4;
 
-namespace {
+using test_support::ExpectNear;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+namespace {
 
 class CameraTest : public ::testing::Test {
 protected:

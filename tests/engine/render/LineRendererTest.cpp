@@ -5,18 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/Expect.h"
+
 using engine::LineRenderer;
 using engine::Vector3;
 
-namespace {
-
-void ExpectExactly(const Vector3& actual, const Vector3& expected) {
-    EXPECT_EQ(actual.x, expected.x);
-    EXPECT_EQ(actual.y, expected.y);
-    EXPECT_EQ(actual.z, expected.z);
-}
-
-}  // namespace
+using test_support::ExpectExactly;
 
 TEST(LineRenderer, PositionsFollowTheCount) {
     LineRenderer line;

@@ -7,27 +7,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/Expect.h"
+
 using engine::Color32;
 using engine::Mesh;
 using engine::Vector2;
 using engine::Vector3;
 
+using test_support::ExpectNear;
+using test_support::ExpectThrowsWith;
+
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-6f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-6f);
-}
-
-void ExpectThrowsWith(const std::function<void()>& action, const std::string& words) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected one with: " << words;
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
-    }
-}
+constexpr float kNear = 1e-6f;
 
 // A unit quad in the z = 0 plane, wound clockwise as seen from -z.
 Mesh Quad() {
@@ -43,7 +35,7 @@ TEST(Mesh, FlatQuadNormalsFaceTheSideItIsSeenClockwiseFrom) {
     Mesh mesh = Quad();
     mesh.RecalculateNormals();
     ASSERT_EQ(mesh.normals().size(), 4u);
-    for (const Vector3& n : mesh.normals()) ExpectNear(n, {0, 0, -1});
+    for (const Vector3& n : mesh.normals()) ExpectNear(n, {0, 0, -1}, kNear);
 }
 
 TEST(Mesh, CornerNormalsWeighFacesByAreaAcrossSubMeshes) {
@@ -55,10 +47,10 @@ TEST(Mesh, CornerNormalsWeighFacesByAreaAcrossSubMeshes) {
     mesh.SetTriangles({0, 1, 3}, 1);           // -y
     mesh.RecalculateNormals();
     const auto& n = mesh.normals();
-    ExpectNear(n[0], Vector3(-4, -1, -1) / std::sqrt(18.0f));
-    ExpectNear(n[1], Vector3(0, -1, -1) / std::sqrt(2.0f));  // on the -z and -y faces
-    ExpectNear(n[4], {-1, 0, 0});
-    ExpectNear(n[6], {0, 0, 0});  // in no triangle
+    ExpectNear(n[0], Vector3(-4, -1, -1) / std::sqrt(18.0f), kNear);
+    ExpectNear(n[1], Vector3(0, -1, -1) / std::sqrt(2.0f), kNear);  // on the -z and -y faces
+    ExpectNear(n[4], {-1, 0, 0}, kNear);
+    ExpectNear(n[6], {0, 0, 0}, kNear);  // in no triangle
 }
 
 TEST(Mesh, TinyTrianglesStillGetUnitNormals) {
@@ -66,17 +58,17 @@ TEST(Mesh, TinyTrianglesStillGetUnitNormals) {
     mesh.SetVertices({{0, 0, 0}, {0, 1e-4f, 0}, {1e-4f, 0, 0}});
     mesh.SetTriangles({0, 1, 2}, 0);
     mesh.RecalculateNormals();
-    ExpectNear(mesh.normals()[0], {0, 0, -1});
+    ExpectNear(mesh.normals()[0], {0, 0, -1}, kNear);
 }
 
 TEST(Mesh, BoundsFollowTheVertices) {
     Mesh mesh;
     mesh.SetVertices({{-1, 2, 0}, {3, -2, 5}, {0, 0, 1}});
-    ExpectNear(mesh.bounds().center, {1, 0, 2.5f});
-    ExpectNear(mesh.bounds().extents, {2, 2, 2.5f});
+    ExpectNear(mesh.bounds().center, {1, 0, 2.5f}, kNear);
+    ExpectNear(mesh.bounds().extents, {2, 2, 2.5f}, kNear);
     mesh.Clear();
-    ExpectNear(mesh.bounds().center, {0, 0, 0});
-    ExpectNear(mesh.bounds().extents, {0, 0, 0});
+    ExpectNear(mesh.bounds().center, {0, 0, 0}, kNear);
+    ExpectNear(mesh.bounds().extents, {0, 0, 0}, kNear);
 }
 
 TEST(Mesh, SubMeshesKeepTheirOwnTriangleLists) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/Expect.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -16,13 +17,11 @@ using engine::Transform;
 using engine::TweenHandle;
 using engine::Vector3;
 
+using test_support::ExpectNear;
+
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+constexpr float kNear = 1e-5f;
 
 class SequenceTest : public ::testing::Test {
 protected:
@@ -64,8 +63,8 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbackFollowTheTimeline) {
             now += 0.25f;
             Step(0.25f);
         }
-        ExpectNear(x.position(), sample.position);
-        ExpectNear(x.localScale(), sample.scale);
+        ExpectNear(x.position(), sample.position, kNear);
+        ExpectNear(x.localScale(), sample.scale, kNear);
     }
     EXPECT_EQ(calledAt, std::vector<float>{1.5f});
     EXPECT_TRUE(s->IsComplete());
@@ -119,9 +118,9 @@ TEST_F(SequenceTest, DelaysInsideAndOfTheSequenceAddUp) {
     s->SetDelay(1);
     EXPECT_FLOAT_EQ(s->Duration(), 1.5f);
     Step(1.5f);
-    ExpectNear(x.position(), {0, 0, 0});
+    ExpectNear(x.position(), {0, 0, 0}, kNear);
     Step(0.5f);
-    ExpectNear(x.position(), {0.5f, 0, 0});
+    ExpectNear(x.position(), {0.5f, 0, 0}, kNear);
 }
 
 TEST_F(SequenceTest, KillCompletesOrStopsEverythingInside) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "tests/support/Expect.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -18,28 +19,13 @@ using engine::TweenHandle;
 using engine::Tweens;
 using engine::Vector3;
 
+using test_support::ExpectExactly;
+using test_support::ExpectNear;
+using test_support::ExpectThrowsWith;
+
 namespace {
 
-void ExpectExactly(const Vector3& actual, const Vector3& expected) {
-    EXPECT_EQ(actual.x, expected.x);
-    EXPECT_EQ(actual.y, expected.y);
-    EXPECT_EQ(actual.z, expected.z);
-}
-
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
-void ExpectThrowsWith(const std::function<void()>& action, const std::string& words) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected one with: " << words;
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
-    }
-}
+constexpr float kNear = 1e-5f;
 
 class TweensTest : public ::testing::Test {
 protected:
@@ -142,7 +128,7 @@ TEST_F(TweensTest, StartValueIsTakenWhenTheDelayEnds) {
     Step(0.5f);
     ExpectExactly(x.position(), {0, 4, 0});
     Step(0.5f);
-    ExpectNear(x.position(), {5, 2, 0});
+    ExpectNear(x.position(), {5, 2, 0}, kNear);
 }
 
 TEST_F(TweensTest, PathRunsStraightSegmentsAtConstantSpeed) {
@@ -160,7 +146,7 @@ TEST_F(TweensTest, PathRunsStraightSegmentsAtConstantSpeed) {
         SCOPED_TRACE(s.time);
         Step(s.time - now);
         now = s.time;
-        ExpectNear(x.position(), s.position);
+        ExpectNear(x.position(), s.position, kNear);
     }
 }
 
@@ -168,7 +154,7 @@ TEST_F(TweensTest, PathEaseShapesTheWholePath) {
     Transform& x = NewTransform();
     tweens.MovePath(x, {{3, 0, 0}, {3, 4, 0}, {3, 4, -5}}, 12);
     Step(6);  // OutQuad: three quarters of the 12 units
-    ExpectNear(x.position(), {3, 4, -2});
+    ExpectNear(x.position(), {3, 4, -2}, kNear);
 }
 
 TEST_F(TweensTest, WaypointsAreReportedInOrderStartingWithZero) {

@@ -8,8 +8,11 @@
 #include "game/archery/ShootController.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerNavigationController.h"
+#include "tests/support/Expect.h"
 
 using engine::Vector3;
+
+using test_support::ExpectNear;
 
 namespace {
 
@@ -43,12 +46,6 @@ struct Bow {
         return Launch() + velocity * t + world.physics().gravity * (t * t) / 2;
     }
 };
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
