@@ -6,7 +6,7 @@
 
 #include "engine/assets/ObjectTree.h"
 #include "engine/core/JsonFields.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/Content.h"
 #include "game/content/LevelAuthoring.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/Options.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 // A world for the game with the device store and analytics files in the data folder.
 std::unique_ptr<engine::World> MakeGameWorld(const Options& options);

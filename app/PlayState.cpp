@@ -1,6 +1,6 @@
 #include "app/PlayState.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/enemies/EnemyClusterController.h"
 #include "game/flow/GameManager.h"

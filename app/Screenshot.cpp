@@ -11,7 +11,7 @@
 #include "app/LevelRun.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Offscreen.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/Scenes.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
 #include "engine/core/FixedStepClock.h"
-#include "engine/core/World.h"
 #include "engine/ui/JoystickWidget.h"
+#include "engine/world/World.h"
 #include "game/flow/GameManager.h"
 
 namespace {

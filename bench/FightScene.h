@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 // A full fight for the benchmarks: a long straight track with the leader, `enemies` in rows of ten that
 // cannot die and `followers` archers, run up to the enemies so that every volley flies into the crowd.

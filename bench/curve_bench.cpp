@@ -12,8 +12,8 @@
 #include "curve/geometry/PointGroup.h"
 #include "curve/mesh/MeshGenerator.h"
 #include "curve/mesh/MeshGeneratorData.h"
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 
 namespace {
 

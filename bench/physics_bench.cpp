@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/world/World.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ constexpr float kTrackLength = 400;
 constexpr float kStep = 1.0f / 30;
 
 // A flat road of quads, 11 wide, along +z.
-std::shared_ptr<engine::Mesh> Road() {
-    auto mesh = std::make_shared<engine::Mesh>();
+void SetRoad(engine::MeshCollider& road) {
     std::vector<Vector3> vertices;
     std::vector<uint32_t> triangles;
     const int across = 11, along = static_cast<int>(kTrackLength);
@@ -35,9 +34,7 @@ std::shared_ptr<engine::Mesh> Road() {
             uint32_t a = z * (across + 1) + x, b = a + across + 1;
             triangles.insert(triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
         }
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetTriangles(std::move(triangles), 0);
-    return mesh;
+    road.SetTriangles(std::move(vertices), std::move(triangles));
 }
 
 // `colliders` spread as in a level: a fifth of them gates and traps, the rest archers, enemies and
@@ -50,7 +47,7 @@ struct Level {
     explicit Level(int colliders) {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> lateral(-5, 5), along(0, kTrackLength);
-        world.CreateGameObject("road").AddComponent<engine::MeshCollider>().sharedMesh = Road();
+        SetRoad(world.CreateGameObject("road").AddComponent<engine::MeshCollider>());
         for (int i = 0; i < colliders; ++i) {
             GameObject& o = world.CreateGameObject("o");
             o.transform().SetPosition({lateral(random), 1, along(random)});

@@ -11,7 +11,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/render/BodyRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldImage.h"
 #include "engine/ui/WorldText.h"
+#include "engine/world/World.h"
 
 using engine::Color;
 using engine::Vector2;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "curve/geometry/Utils.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace Marrowby::Quillon {
 

@@ -1,8 +1,8 @@
 #include "curve/geometry/CurveFollower.h"
 
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 
 namespace Marrowby::Quillon {
 

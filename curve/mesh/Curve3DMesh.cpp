@@ -87,6 +87,7 @@ void Curve3D::UpdateMesh(bool checkIfSettingsChanged) {
     // The mode now, not the one of the request, decides.
     if (type == MeshGenerationMode::NoMesh) {
         if (displayMesh) displayMesh->Clear();
+        if (collider) collider->SetTriangles({}, {});
         return;
     }
     // A mesh that another component made (the one this object was copied from) is never overwritten.
@@ -110,7 +111,7 @@ void Curve3D::UpdateMesh(bool checkIfSettingsChanged) {
     else
         displayMesh->SetNormals(std::move(output->normals));
     if (!collider) collider = GetComponent<engine::MeshCollider>();
-    if (collider) collider->sharedMesh = displayMesh;
+    if (collider) collider->SetTriangles(displayMesh->vertices(), displayMesh->AllTriangles());
 }
 
 float Curve3D::DensityToDistance(float density) {

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/math/IndexError.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/assets/ObjectTree.h"
 
 #include "engine/core/JsonFields.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

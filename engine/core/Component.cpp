@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

@@ -1,30 +1,36 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/Transform.h"
 
 namespace engine {
 
+void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
+    if (indices.size() % 3 != 0)
+        throw std::invalid_argument("MeshCollider::SetTriangles: " + std::to_string(indices.size()) +
+                                    " indices are not whole triangles");
+    for (uint32_t index : indices)
+        if (index >= vertices.size())
+            throw std::invalid_argument("MeshCollider::SetTriangles: index " + std::to_string(index) +
+                                        " is past the " + std::to_string(vertices.size()) + " vertices");
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
+    ++version_;
+}
+
 const TriangleTree& MeshCollider::Triangles() const {
     Matrix4x4 m = transform().localToWorldMatrix();
-    // The weak handle tells a new mesh from a freed one that had the same address.
-    bool sameMesh = sharedMesh ? builtWithMesh_ && builtMesh_.lock() == sharedMesh &&
-                                     sharedMesh->version() == builtVersion_
-                               : !builtWithMesh_;
-    if (built_ && sameMesh && m == builtMatrix_) return tree_;
+    if (built_ && builtVersion_ == version_ && m == builtMatrix_) return tree_;
 
     std::vector<Vector3> corners;
-    if (sharedMesh) {
-        const std::vector<Vector3>& vertices = sharedMesh->vertices();
-        for (int s = 0; s < sharedMesh->subMeshCount(); ++s)
-            for (uint32_t index : sharedMesh->GetTriangles(s))
-                corners.push_back(m.MultiplyPoint3x4(vertices[index]));
-        builtVersion_ = sharedMesh->version();
-    }
+    corners.reserve(indices_.size());
+    for (uint32_t index : indices_) corners.push_back(m.MultiplyPoint3x4(vertices_[index]));
     tree_.Build(std::move(corners));
-    builtMesh_ = sharedMesh;
+    builtVersion_ = version_;
     builtMatrix_ = m;
     built_ = true;
-    builtWithMesh_ = sharedMesh != nullptr;
     return tree_;
 }
 

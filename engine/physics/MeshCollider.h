@@ -1,20 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriangleTree.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 
-// The triangles of a mesh (every sub-mesh) as a hollow surface. It meets spheres, capsules and boxes,
-// never another mesh. The world-space triangles and their tree are rebuilt when the mesh, its version or
-// the object's transform changes, so a still track pays for them once.
+// Triangles as a hollow surface. It meets spheres, capsules and boxes, never another mesh. The
+// world-space triangles and their tree are rebuilt when the triangles or the object's transform change,
+// so a still track pays for them once.
 class MeshCollider : public Collider {
 public:
-    std::shared_ptr<Mesh> sharedMesh;
+    // The surface in the object's local space: three indices into `vertices` per triangle.
+    void SetTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
 
     Bounds bounds() const override;
     std::optional<Convex> WorldConvex() const override { return std::nullopt; }
@@ -25,10 +27,12 @@ public:
     const TriangleTree& Triangles() const;
 
 private:
+    std::vector<Vector3> vertices_;
+    std::vector<uint32_t> indices_;
+    uint64_t version_ = 0;  // moves on every SetTriangles
+
     mutable TriangleTree tree_;
     mutable bool built_ = false;
-    mutable bool builtWithMesh_ = false;
-    mutable std::weak_ptr<const Mesh> builtMesh_;
     mutable uint64_t builtVersion_ = 0;
     mutable Matrix4x4 builtMatrix_;
 };

@@ -89,6 +89,13 @@ const std::vector<uint32_t>& Mesh::GetTriangles(int subMesh) const {
     return subMeshes_[static_cast<size_t>(subMesh)];
 }
 
+std::vector<uint32_t> Mesh::AllTriangles() const {
+    std::vector<uint32_t> all;
+    for (const std::vector<uint32_t>& triangles : subMeshes_)
+        all.insert(all.end(), triangles.begin(), triangles.end());
+    return all;
+}
+
 void Mesh::RecalculateNormals() {
     std::vector<Vector3> normals(vertices_.size());
     for (const auto& triangles : subMeshes_) {

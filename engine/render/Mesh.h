@@ -40,6 +40,8 @@ public:
     // Three indices per triangle, each below the vertex count.
     void SetTriangles(std::vector<uint32_t> triangles, int subMesh);
     const std::vector<uint32_t>& GetTriangles(int subMesh) const;
+    // The triangle lists of every sub-mesh, one after another (a collider's surface).
+    std::vector<uint32_t> AllTriangles() const;
 
     // Area-weighted vertex normals from the triangles of every sub-mesh; a vertex in no triangle gets zero.
     void RecalculateNormals();

@@ -1,6 +1,6 @@
 #include "engine/ui/JoystickWidget.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

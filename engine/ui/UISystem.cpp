@@ -5,10 +5,10 @@
 
 #include "engine/core/Hook.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/UIRect.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "game/archery/ArrowController.h"
 
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/world/World.h"
 #include "game/archery/ArrowShootPool.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Layers.h"

@@ -1,6 +1,6 @@
 #include "game/archery/Pool.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/world/World.h"
 #include "game/archery/ArrowController.h"
 #include "game/archery/ArrowPoolController.h"
 #include "game/flow/GameManager.h"

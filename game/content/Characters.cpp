@@ -1,7 +1,7 @@
 #include "game/content/Characters.h"
 
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "game/content/CrowdAnimation.h"
 #include "game/content/Meshes.h"
 #include "game/content/Palette.h"

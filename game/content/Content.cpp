@@ -1,6 +1,6 @@
 #include "game/content/Content.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/Layers.h"
 #include "game/content/Scenes.h"
 #include "game/content/Skins.h"

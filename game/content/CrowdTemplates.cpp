@@ -1,4 +1,4 @@
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"

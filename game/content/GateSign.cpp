@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/world/World.h"
 #include "game/content/Meshes.h"
 #include "game/content/Palette.h"
 #include "game/content/Parts.h"

@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
 #include "game/content/GateSign.h"
 #include "game/content/Layers.h"
 #include "game/content/Meshes.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/Palette.h"
 #include "game/enemies/EnemyController.h"
 #include "game/flow/LevelController.h"

@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
-#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickWidget.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/WorldImage.h"
 #include "engine/ui/WorldText.h"
+#include "engine/world/World.h"
 #include "game/content/Skins.h"
 #include "game/flow/CheatingPanels.h"
 #include "game/flow/MenuController.h"

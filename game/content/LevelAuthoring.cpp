@@ -1,7 +1,7 @@
 #include "game/content/LevelAuthoring.h"
 
 #include "engine/assets/ObjectTree.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/player/MoveAlongCurveController.h"
 
 void AuthorObjects(engine::GameObject& root) {

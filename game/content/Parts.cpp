@@ -1,8 +1,8 @@
 #include "game/content/Parts.h"
 
-#include "engine/core/World.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
 
 namespace Parts {
 

@@ -1,8 +1,8 @@
 #include "game/content/Scenes.h"
 
-#include "engine/core/World.h"
 #include "engine/input/Joystick.h"
 #include "engine/render/Camera.h"
+#include "engine/world/World.h"
 #include "game/content/CameraFollow.h"
 #include "game/content/Content.h"
 #include "game/content/Interface.h"

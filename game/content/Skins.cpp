@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
+#include "engine/world/World.h"
 #include "game/content/Meshes.h"
 #include "game/content/Parts.h"
 

@@ -1,11 +1,11 @@
 #include "game/content/Templates.h"
 
 #include "curve/geometry/Curve3D.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
 #include "game/archery/ArrowPoolController.h"
 #include "game/archery/ArrowShootPool.h"
 #include "game/content/FinishLine.h"

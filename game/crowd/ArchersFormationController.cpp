@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "game/archery/ShootController.h"
 #include "game/crowd/MinionMovementController.h"
 #include "game/player/PlayerAnimationController.h"

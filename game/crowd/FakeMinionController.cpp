@@ -1,6 +1,6 @@
 #include "game/crowd/FakeMinionController.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/player/PlayerNavigationController.h"
 

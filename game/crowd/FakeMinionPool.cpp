@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/crowd/FakeMinionController.h"
 

@@ -1,7 +1,7 @@
 #include "game/crowd/MinionMovementController.h"
 
-#include "engine/core/World.h"
 #include "engine/physics/Collision.h"
+#include "engine/world/World.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Layers.h"
 #include "game/crowd/ArchersFormationController.h"

@@ -11,9 +11,9 @@
 #include "curve/geometry/Curve3DEditMode.h"
 #include "curve/geometry/PointGroupIndex.h"
 #include "curve/samplers/KeyframeInterpolationMode.h"
-#include "engine/core/World.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/world/World.h"
 
 struct PaletteItem;
 

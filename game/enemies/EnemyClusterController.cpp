@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/world/World.h"
 #include "game/enemies/EnemyController.h"
 #include "game/player/PlayerNavigationController.h"
 

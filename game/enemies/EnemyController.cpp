@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/Layers.h"
 #include "game/enemies/EnemyClusterController.h"
 #include "game/flow/LevelController.h"

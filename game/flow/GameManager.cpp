@@ -1,7 +1,7 @@
 #include "game/flow/GameManager.h"
 
-#include "engine/core/World.h"
 #include "engine/input/Joystick.h"
+#include "engine/world/World.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SDKInitializer.h"
 #include "game/ui/UIController.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/flow/SDKInitializer.h"
 
 engine::Ref<LevelController> LevelController::Instance;

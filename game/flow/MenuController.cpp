@@ -1,7 +1,7 @@
 #include "game/flow/MenuController.h"
 
-#include "engine/core/World.h"
 #include "engine/input/Joystick.h"
+#include "engine/world/World.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerNavigationController.h"
 

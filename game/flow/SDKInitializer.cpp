@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/enemies/EnemyClusterController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Fields.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerNavigationController.h"

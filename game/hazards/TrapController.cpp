@@ -1,6 +1,6 @@
 #include "game/hazards/TrapController.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 void TrapController::OnStart() {
     if (MovablePart) startPos = MovablePart->transform().position();

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/enemies/EnemyClusterController.h"
 #include "game/enemies/EnemyController.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/hazards/SawController.h"
 #include "game/hazards/SpikesController.h"
 #include "game/hazards/TrapController.h"

@@ -1,7 +1,7 @@
 #include "game/player/MoveAlongCurveController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 using Marrowby::Quillon::Curve3D;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/JoystickWidget.h"
+#include "engine/world/World.h"
 #include "game/hazards/BonusController.h"
 #include "game/player/Dangers.h"
 #include "game/player/PlayerNavigationController.h"

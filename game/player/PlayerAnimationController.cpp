@@ -1,6 +1,6 @@
 #include "game/player/PlayerAnimationController.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerNavigationController.h"
 

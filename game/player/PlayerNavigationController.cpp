@@ -1,11 +1,11 @@
 #include "game/player/PlayerNavigationController.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/world/World.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Layers.h"
 #include "game/crowd/ArchersFormationController.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/enemies/EnemyClusterController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/flow/GameManager.h"

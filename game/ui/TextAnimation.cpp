@@ -1,7 +1,7 @@
 #include "game/ui/TextAnimation.h"
 
 #include "engine/core/Fields.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 void TextAnimation::StoredFields(engine::FieldVisitor& v) {
     v.Field("animationTime", animationTime);

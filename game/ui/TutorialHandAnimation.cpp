@@ -1,6 +1,6 @@
 #include "game/ui/TutorialHandAnimation.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 void TutorialHandAnimation::OnEnable() {
     if (!left || !right) return;

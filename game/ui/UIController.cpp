@@ -1,7 +1,7 @@
 #include "game/ui/UIController.h"
 
 #include "engine/core/Fields.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/player/PlayerNavigationController.h"

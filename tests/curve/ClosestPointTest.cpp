@@ -6,8 +6,8 @@
 #include "curve/geometry/ClosestPointOnCurveToLine.h"
 #include "curve/geometry/Curve3D.h"
 #include "curve/mesh/TransformBlob.h"
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "tests/curve/PathBuilder.h"
 
 namespace {

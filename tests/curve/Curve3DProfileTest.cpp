@@ -9,9 +9,9 @@
 #include "curve/geometry/Curve3D.h"
 #include "curve/geometry/Errors.h"
 #include "engine/core/JsonFields.h"
-#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "tests/curve/SamplerFixture.h"
 
 namespace {

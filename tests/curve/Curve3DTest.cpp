@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonFields.h"
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "tests/curve/PathBuilder.h"
 
 namespace {

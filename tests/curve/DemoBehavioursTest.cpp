@@ -9,8 +9,8 @@
 #include "curve/geometry/CurveFollower.h"
 #include "curve/geometry/SineWaver.h"
 #include "curve/geometry/SizeSlider.h"
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "tests/curve/SamplerFixture.h"
 
 namespace {

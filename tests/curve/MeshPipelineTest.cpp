@@ -6,10 +6,10 @@
 #include "curve/mesh/MeshGeneratorThreadManager.h"
 #include "curve/mesh/TextureGenerationMode.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
 #include "tests/curve/MeshFixture.h"
 
 namespace {
@@ -57,7 +57,8 @@ TEST_F(MeshPipeline, TheFirstRequestStartsTheThreadAndTheResultReachesFilterAndC
 
     ASSERT_TRUE(curve.displayMesh);
     EXPECT_EQ(filter.mesh, curve.displayMesh);
-    EXPECT_EQ(collider.sharedMesh, curve.displayMesh);
+    EXPECT_EQ(collider.vertices(), curve.displayMesh->vertices());
+    EXPECT_EQ(collider.indices(), curve.displayMesh->AllTriangles());
     EXPECT_EQ(curve.displayMeshCreatorId, curve.GetInstanceID());
     const engine::Mesh& mesh = *curve.displayMesh;
     EXPECT_EQ(mesh.vertices().size(), 656u + 164 + 32);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/JsonFields.h"
-#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
 #include "tests/curve/MeshFixture.h"
 
 namespace {

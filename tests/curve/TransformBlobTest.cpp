@@ -7,8 +7,8 @@
 #include "curve/geometry/Curve3D.h"
 #include "curve/mesh/DynamicMatrix4x4.h"
 #include "curve/mesh/IPointOnCurveProvider.h"
-#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "tests/curve/PathBuilder.h"
 
 namespace {

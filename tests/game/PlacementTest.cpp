@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "curve/geometry/Curve3D.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/LevelAuthoring.h"
 #include "game/player/FinishPointPositionController.h"
 #include "game/player/MoveAlongCurveController.h"

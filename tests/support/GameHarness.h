@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/World.h"
 #include "engine/services/RecordingServices.h"
 #include "engine/storage/MemoryStoreBackend.h"
+#include "engine/world/World.h"
 
 // The game in a world with silent, recording backends and a store in memory, stepped in fixed frames.
 // Levels come from the repository's levels/ or from fixtures written into a temporary asset folder.

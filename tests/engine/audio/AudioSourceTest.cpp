@@ -8,7 +8,7 @@
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 using engine::AudioClip;
 using engine::AudioSource;

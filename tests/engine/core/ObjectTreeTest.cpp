@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/JsonFields.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 using engine::FieldVisitor;
 using engine::GameObject;

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/world/World.h"
 
 namespace physics_test {
 
@@ -84,11 +84,8 @@ struct PhysicsScene {
 };
 
 // A flat 2 x 2 square in the local xz plane, centred on the origin, as two triangles.
-inline std::shared_ptr<Mesh> Square() {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
-    return mesh;
+inline void SetSquare(MeshCollider& collider) {
+    collider.SetTriangles({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}}, {0, 1, 2, 0, 2, 3});
 }
 
 }  // namespace physics_test

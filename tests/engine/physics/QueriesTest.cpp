@@ -21,7 +21,7 @@ struct QueryScene : PhysicsScene {
         c.SetDirection(0);
         GameObject& ground = Object("ground", {0, -2, 0}, 4);
         ground.transform().SetLocalScale({50, 1, 50});
-        ground.AddComponent<MeshCollider>().sharedMesh = Square();
+        SetSquare(ground.AddComponent<MeshCollider>());
     }
 };
 

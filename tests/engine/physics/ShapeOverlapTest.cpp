@@ -6,8 +6,10 @@
 #include "engine/core/JsonFields.h"
 #include "tests/engine/math/MathTestUtil.h"
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/Expect.h"
 
 using namespace physics_test;
+using test_support::ExpectThrowsWith;
 
 namespace {
 
@@ -48,7 +50,7 @@ Collider& Build(World& world, const std::string& name, const Shape& s) {
         }
         case Kind::Mesh: {
             auto& c = o.AddComponent<MeshCollider>();
-            c.sharedMesh = Square();
+            SetSquare(c);
             return c;
         }
     }
@@ -136,13 +138,13 @@ TEST(ShapeOverlap, PairsTouchExactlyWhenTheirShapesMeet) {
     }
 }
 
-TEST(ShapeOverlap, MeshFollowsItsTransformAndItsMesh) {
+TEST(ShapeOverlap, MeshFollowsItsTransformAndItsTriangles) {
     PhysicsScene scene;
     GameObject& ball = scene.Sphere("ball", {0, 3, 0}, 0.5f);
     scene.Body(ball);
     GameObject& ground = scene.Object("ground", {0, 0, 0});
     auto& collider = ground.AddComponent<MeshCollider>();
-    collider.sharedMesh = Square();
+    SetSquare(collider);
     scene.Frame();
     EXPECT_EQ(scene.world.physics().ContactCount(), 0);
 
@@ -154,14 +156,30 @@ TEST(ShapeOverlap, MeshFollowsItsTransformAndItsMesh) {
     scene.Frame();  // the move back swept the square through the ball: still touching
     scene.Frame();
     EXPECT_EQ(scene.world.physics().ContactCount(), 0);
-    collider.sharedMesh->SetVertices({{-1, 3, -1}, {-1, 3, 1}, {1, 3, 1}, {1, 3, -1}});  // edited in place
+    collider.SetTriangles({{-1, 3, -1}, {-1, 3, 1}, {1, 3, 1}, {1, 3, -1}}, collider.indices());  // raised
     scene.Frame();
     EXPECT_EQ(scene.world.physics().ContactCount(), 1);
 
-    collider.sharedMesh = nullptr;
+    collider.SetTriangles({}, {});
     scene.Frame();
     EXPECT_EQ(scene.world.physics().ContactCount(), 0);
     EXPECT_TRUE(Near(collider.bounds().center, Vector3::zero()));
+}
+
+TEST(ShapeOverlap, MeshTrianglesMustBeWholeAndWithinTheVertices) {
+    PhysicsScene scene;
+    auto& collider = scene.Object("ground", {0, 0, 0}).AddComponent<MeshCollider>();
+    ExpectThrowsWith(
+        [&] {
+            collider.SetTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1});
+        },
+        "MeshCollider::SetTriangles: 2 indices are not whole triangles");
+    ExpectThrowsWith(
+        [&] {
+            collider.SetTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3});
+        },
+        "MeshCollider::SetTriangles: index 3 is past the 3 vertices");
+    EXPECT_TRUE(collider.indices().empty());  // a refused surface leaves the collider as it was
 }
 
 TEST(ShapeOverlap, BoundsCoverTheWorldShape) {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector4.h"
+#include "engine/world/World.h"
 #include "tests/support/Expect.h"
 
 using engine::Camera;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/world/World.h"
 #include "tests/support/Expect.h"
 
 using engine::Ease;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "tests/support/Expect.h"
 
 using engine::Ease;

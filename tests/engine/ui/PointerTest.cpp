@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/UIRect.h"
+#include "engine/world/World.h"
 
 using engine::Button;
 using engine::Vector2;

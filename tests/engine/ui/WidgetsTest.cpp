@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldText.h"
+#include "engine/world/World.h"
 
 using engine::Rect;
 using engine::UIRect;

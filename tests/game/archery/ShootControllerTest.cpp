@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/world/World.h"
 #include "game/archery/ShootController.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerNavigationController.h"

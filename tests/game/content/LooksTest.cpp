@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
 #include "game/content/FallWhenDown.h"
 #include "game/content/GateSign.h"
 #include "game/content/HitBurst.h"

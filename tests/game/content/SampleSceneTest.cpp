@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/CrowdAnimation.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/enemies/EnemyController.h"

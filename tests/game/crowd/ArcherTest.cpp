@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/world/World.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Layers.h"
 #include "game/crowd/MinionMovementController.h"

@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/BodyRenderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/JoystickWidget.h"
+#include "engine/world/World.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Layers.h"
 #include "game/crowd/FakeMinionController.h"

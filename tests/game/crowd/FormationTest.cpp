@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/archery/ShootController.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/crowd/MinionMovementController.h"

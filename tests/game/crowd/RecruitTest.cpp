@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/crowd/FakeMinionController.h"
 #include "game/crowd/FakeMinionPool.h"
 #include "tests/game/crowd/CrowdScene.h"

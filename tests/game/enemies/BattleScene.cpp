@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/BodyRenderer.h"
+#include "engine/world/World.h"
 #include "game/archery/ArrowController.h"
 #include "game/archery/HitEffect.h"
 #include "game/content/Layers.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SDKInitializer.h"
 #include "game/ui/UIController.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/content/Scenes.h"
 #include "game/flow/CheatingPanels.h"
 #include "game/flow/GameManager.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/world/World.h"
 #include "game/content/LevelAuthoring.h"
 #include "game/content/Palette.h"
 #include "game/crowd/ArchersFormationController.h"

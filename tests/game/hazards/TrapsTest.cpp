@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/hazards/GuillotineController.h"
 #include "game/hazards/SawController.h"

@@ -7,9 +7,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/world/World.h"
 #include "game/content/Layers.h"
 #include "game/enemies/EnemyClusterController.h"
 #include "game/flow/GameManager.h"

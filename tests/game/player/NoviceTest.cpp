@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/input/Joystick.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/player/Novice.h"
 #include "game/player/PlayerNavigationController.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/World.h"
 #include "engine/math/Vector2.h"
+#include "engine/world/World.h"
 #include "game/player/MoveAlongCurveController.h"
 #include "game/player/PlayerNavigationController.h"
 #include "tests/game/hazards/HazardLevel.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MenuController.h"
 #include "game/player/PlayerNavigationController.h"

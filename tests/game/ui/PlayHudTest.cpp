@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/LevelRun.h"
-#include "engine/core/World.h"
 #include "engine/input/Joystick.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"

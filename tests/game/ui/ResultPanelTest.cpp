@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MenuController.h"
 #include "game/ui/SkinController.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/World.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/crowd/MinionMovementController.h"
 #include "game/flow/GameManager.h"
