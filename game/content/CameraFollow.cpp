@@ -4,6 +4,7 @@
 
 #include "engine/world/World.h"
 #include "game/player/PlayerNavigationController.h"
+#include "game/ui/UIController.h"
 
 using engine::Vector3;
 
@@ -13,6 +14,16 @@ void CameraFollow::StoredFields(engine::FieldVisitor& v) {
     v.Field("lookAhead", lookAhead);
     v.Field("sharpness", sharpness);
     v.Field("lateralFollow", lateralFollow);
+}
+
+Vector3 CameraFollow::Shake() {
+    UIController* ui = UIController::Instance.Get();
+    if (!ui || ui->OpenPanel() != "lose" || shaken_ >= shakeTime) return Vector3::zero();
+    // The world is frozen by then: the shake runs on unscaled time, and dies away.
+    shaken_ += world().time().unscaledDeltaTime;
+    float fade = std::max(0.0f, 1 - shaken_ / shakeTime) * shakeSize;
+    return transform().right() * (std::sin(shaken_ * 60) * fade) +
+           Vector3::up() * (std::cos(shaken_ * 47) * fade * 0.6f);
 }
 
 void CameraFollow::OnUpdate() {
@@ -37,8 +48,9 @@ void CameraFollow::OnUpdate() {
     engine::Transform& t = transform();
     // Frame-rate independent easing of both the eye and what it looks at; the first frame jumps there.
     float follow = placed_ ? 1 - std::exp(-sharpness * world().time().deltaTime) : 1;
-    t.SetPosition(Vector3::Lerp(t.position(), wanted, follow));
+    rest_ = placed_ ? Vector3::Lerp(rest_, wanted, follow) : wanted;
     focus_ = Vector3::Lerp(focus_, wantedFocus, follow);
+    t.SetPosition(rest_ + Shake());
     t.LookAt(focus_);
     placed_ = true;
 }

@@ -14,11 +14,18 @@ public:
     float sharpness = 4;
     // How far the view follows the crowd across the road: 0 keeps it on the centre line, 1 on the leader.
     float lateralFollow = 0.5f;
+    // The jolt of a lost level: how long and how far, in seconds and world units.
+    float shakeTime = 0.5f;
+    float shakeSize = 0.35f;
 
     void OnUpdate() override;
     void StoredFields(engine::FieldVisitor& v) override;
 
 private:
+    engine::Vector3 Shake();
+
     bool placed_ = false;
+    engine::Vector3 rest_;  // where the camera would be without a shake
+    float shaken_ = 0;
     engine::Vector3 focus_;
 };

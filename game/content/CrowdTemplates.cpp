@@ -7,6 +7,7 @@
 #include "game/archery/HitEffect.h"
 #include "game/archery/ShootController.h"
 #include "game/content/Characters.h"
+#include "game/content/CrowdMood.h"
 #include "game/content/FallWhenDown.h"
 #include "game/content/FlashPulse.h"
 #include "game/content/HitBurst.h"
@@ -94,6 +95,7 @@ Archery AddArchery(World& world, GameObject& root, float targetDistance) {
 Character AddCrowdModel(World& world, GameObject& root, PlayerAnimationController*& animation) {
     Character c = BuildCharacter(world, root.transform(), CrowdLooks());
     animation = &c.model->AddComponent<PlayerAnimationController>();
+    root.AddComponent<CrowdMood>().model = &c.model->transform();
     animation->anim = c.animator;
     c.model->AddComponent<AnimationEvents>();
     c.head->gameObject().tag = HEAD_TAG;

@@ -93,14 +93,16 @@ void ResultPanels(World& world, UIController& ui) {
     ui.LoseImage->transform().SetLocalPosition({0, 900, 0});
     ui.LoseEndPosition = &world.CreateGameObject("LoseEndPosition", &lose.transform()).transform();
     ui.LoseEndPosition->SetLocalPosition({0, 400, 0});
-    Label(world, lose, "LEVEL FAILED", 96, {0, 400});
+    // On the banner, so that it drops in with it.
+    Label(world, ui.LoseImage->gameObject(), "LEVEL FAILED", 84, {0, 0}, {640, 120});
     ui.RetryButton = &MakeButton(world, lose, "RetryButton", "RETRY", {0, -500}, ORANGE, true);
 
     GameObject& win = FullScreen(world, "WinPanel", nullptr, Color(0, 0.15f, 0.3f, 0.6f));
     ui.WinPanel = &win;
     ui.WinImage = &Picture(world, win, "WinImage", "WinBanner", {0, 600}, {800, 300});
     ui.WinImage->transform().SetLocalScale(engine::Vector3::zero());
-    Label(world, win, "LEVEL COMPLETE", 96, {0, 600});
+    // On the banner, so that it grows with it and stays inside the ribbon all the while.
+    Label(world, ui.WinImage->gameObject(), "LEVEL COMPLETE", 80, {0, 0}, {640, 120});
 
     GameObject& skinPanel = Widget(world, "SkinPanel", &win, {0.5f, 0.5f}, {0, 50}, {800, 600});
     skinPanel.AddComponent<engine::Panel>().color = Color(1, 1, 1, 0.15f);

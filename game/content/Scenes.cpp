@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/world/World.h"
 #include "game/content/CameraFollow.h"
+#include "game/content/Confetti.h"
 #include "game/content/Content.h"
 #include "game/content/Interface.h"
 #include "game/flow/GameManager.h"
@@ -27,6 +28,7 @@ void GameScene(World& world, const SceneOptions& options) {
     view.farClipPlane = 300;
     view.backgroundColor = engine::Color(0.62f, 0.86f, 0.96f, 1);  // the pale sky
     camera.AddComponent<CameraFollow>();
+    world.CreateGameObject("Confetti").AddComponent<Confetti>();
 
     // The pools every level shares; the formation and the enemy cluster come with each level.
     for (const char* pool : {"ArrowPool", "HitEffectPool", "RecruitPool"}) world.Instantiate(pool);

@@ -14,15 +14,46 @@ namespace {
 
 using Pixel = const unsigned char*;
 
-bool Sky(Pixel p) { return p[2] > 200 && p[2] > p[0] + 40; }
+bool Sky(Pixel p) {
+    return p[2] > 200 && p[2] > p[0] + 40;
+}
 // Deeper than a translucent blue gate over the road.
-bool CrowdBlue(Pixel p) { return p[2] > 140 && p[0] < 90 && p[1] < 130; }
-bool EnemyRed(Pixel p) { return p[0] > 140 && p[0] > p[1] + 60 && p[0] > p[2] + 60; }
-bool White(Pixel p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
-bool Gold(Pixel p) { return p[0] > 190 && p[1] > 110 && p[2] < 90; }
+bool CrowdBlue(Pixel p) {
+    return p[2] > 140 && p[0] < 90 && p[1] < 130;
+}
+bool EnemyRed(Pixel p) {
+    return p[0] > 140 && p[0] > p[1] + 60 && p[0] > p[2] + 60;
+}
+bool White(Pixel p) {
+    return p[0] > 235 && p[1] > 235 && p[2] > 235;
+}
+bool Gold(Pixel p) {
+    return p[0] > 190 && p[1] > 110 && p[2] < 90;
+}
 // The HUD's navy plates over the sky.
-bool Plate(Pixel p) { return p[0] < 100 && p[1] < 130 && p[2] > 110 && p[2] < 170 && p[2] > p[0] + 40; }
-bool ButtonGreen(Pixel p) { return p[1] > 150 && p[1] > p[0] + 60 && p[1] > p[2] + 60; }
+bool Plate(Pixel p) {
+    return p[0] < 100 && p[1] < 130 && p[2] > 110 && p[2] < 170 && p[2] > p[0] + 40;
+}
+bool ButtonGreen(Pixel p) {
+    return p[1] > 150 && p[1] > p[0] + 60 && p[1] > p[2] + 60;
+}
+// The ground, the banks and the props: whatever lies below the horizon, it is not the sky.
+bool NotSky(Pixel p) {
+    return !Sky(p);
+}
+// The dark squares of the finish line.
+bool Dark(Pixel p) {
+    return p[0] < 80 && p[1] < 80 && p[2] < 90;
+}
+// The road's light bluish grey, which must not show through the finish line.
+bool NotRoad(Pixel p) {
+    return !(p[0] > 200 && p[2] >= p[0] + 5 && p[2] < 250);
+}
+// Confetti pink, violet and cyan: colours the win screen has nowhere else.
+bool ConfettiColour(Pixel p) {
+    return (p[0] > 200 && p[1] < 160 && p[2] > 150) || (p[0] < 120 && p[1] > 200 && p[2] > 200) ||
+           (p[0] > 140 && p[1] < 120 && p[2] > 220);
+}
 
 // A share of the pixels of a region (fractions of the picture, from the top left) that must pass a test.
 struct Expect {
@@ -92,13 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
              "--seconds 12 --autopilot",
              {{"sky across the top, beside the level plate", Sky, 0.0f, 0.0f, 0.18f, 0.04f, 0.9f},
               {"the crowd in blue in the lower half", CrowdBlue, 0.0f, 0.5f, 1.0f, 1.0f, 0.01f},
-              {"the enemies in red ahead", EnemyRed, 0.0f, 0.1f, 1.0f, 0.7f, 0.005f}}},
+              {"the enemies in red ahead", EnemyRed, 0.0f, 0.1f, 1.0f, 0.7f, 0.005f},
+              {"ground, not sky, beside the road on the left", NotSky, 0.0f, 0.3f, 0.12f, 0.9f, 0.98f},
+              {"ground, not sky, beside the road on the right", NotSky, 0.88f, 0.3f, 1.0f, 0.9f, 0.98f}}},
+        Shot{"FinishLine",
+             "--seconds 31",
+             {{"the finish line's dark squares", Dark, 0.3f, 0.364f, 0.72f, 0.373f, 0.35f},
+              {"no road showing through the finish line", NotRoad, 0.3f, 0.364f, 0.72f, 0.373f, 0.97f}}},
         Shot{"WinPanel",
              "--seconds 40 --autopilot",
              {{"the gold banner", Gold, 0.15f, 0.12f, 0.85f, 0.26f, 0.3f},
               {"the title written on the banner", White, 0.2f, 0.16f, 0.8f, 0.22f, 0.05f},
               {"the green next button", ButtonGreen, 0.3f, 0.73f, 0.7f, 0.79f, 0.6f},
-              {"the button's caption", White, 0.4f, 0.74f, 0.6f, 0.78f, 0.03f}}}),
+              {"the button's caption", White, 0.4f, 0.74f, 0.6f, 0.78f, 0.03f},
+              {"confetti over the panel", ConfettiColour, 0.0f, 0.45f, 1.0f, 0.85f, 0.005f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
