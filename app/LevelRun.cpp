@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "app/PlayState.h"
 #include "curve/geometry/Curve3D.h"
@@ -76,6 +77,23 @@ void AutopilotFrame(engine::World& world) {
     world.input().SetPointer(autopilot.Hold(), world.input().pointerPosition);
     if (auto* joystick = world.FindFirstActive<engine::Joystick>())
         joystick->SetHorizontal(autopilot.Steer());
+}
+
+bool LevelBot::Drive(engine::World& world) {
+    if (done_) return false;
+    if (!started_) {
+        // The level freezes time under the menu in its first frame: press after that.
+        if (!GameSceneReady(world) || !std::exchange(ready_, true)) return true;
+        started_ = StartForBot(world);
+        if (!started_) return true;
+    }
+    if (!GameManager::Instance || GameManager::Instance->gameStopped) {
+        if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(true);
+        done_ = true;
+        return false;
+    }
+    AutopilotFrame(world);
+    return true;
 }
 
 void WaitForTrackMeshes(engine::World& world) {

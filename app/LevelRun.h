@@ -49,6 +49,19 @@ bool StartForBot(engine::World& world, bool fingerSteers = false);
 // One frame of the autopilot's hands: holds the screen when it wants to and sets the joystick.
 void AutopilotFrame(engine::World& world);
 
+// The bot of --autopilot in a window or a play-test, in place of the mouse: it presses the start control
+// once the level waits under the menu, then holds and steers; when the level ends the mouse takes over.
+class LevelBot {
+public:
+    // False when the mouse drives this frame.
+    bool Drive(engine::World& world);
+
+private:
+    bool ready_ = false;
+    bool started_ = false;
+    bool done_ = false;
+};
+
 // Waits (up to five seconds) for the track meshes that the generator thread is building and hands them
 // over, without advancing the game: a window shows them a few frames in, but frames stepped back to back
 // can finish first.

@@ -20,6 +20,8 @@ const char* const USAGE =
     "  --assets DIR        read levels/ from DIR (default: the source tree)\n"
     "  --author FILE...    place every object of these level files on their track,\n"
     "                      run the edit hooks and write the files back\n"
+    "  --edit FILE         open the level file FILE (levels/LevelN.json, or a new file)\n"
+    "                      in the level editor; with --screenshot, a picture of it\n"
     "  --screenshot FILE   render one frame offscreen (no window or display needed) to a PNG\n"
     "  --size WxH          (screenshot) its size in pixels (default 540x960)\n"
     "  --seconds T         (screenshot) play T seconds first (default 0: the start menu);\n"
@@ -113,6 +115,8 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
             ParseSize(arg, value(), options.width, options.height);
         } else if (arg == "--seconds") {
             options.seconds = ParseSeconds(arg, value());
+        } else if (arg == "--edit") {
+            options.edit = value();
         } else if (arg == "--author") {
             options.author.push_back(value());
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
@@ -124,6 +128,8 @@ Options ParseOptions(int argc, char** argv, std::filesystem::path defaultAssetDi
     if (options.seconds > 0 && options.headless)
         throw std::invalid_argument(
             "--seconds applies to a window or --screenshot, not --headless (see --max-seconds)");
+    if (options.edit && (options.headless || !options.author.empty()))
+        throw std::invalid_argument("--edit opens a window (or a --screenshot), not --headless or --author");
     if (options.autopilot + options.noTouch + options.novice > 1)
         throw std::invalid_argument("--autopilot, --no-touch and --novice exclude each other");
     if (options.novice && !options.headless && !options.screenshot)

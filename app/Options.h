@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path assetDir;
     std::vector<std::filesystem::path> author;        // level files to author in place
+    std::optional<std::filesystem::path> edit;        // a level file to open in the editor
     std::optional<std::filesystem::path> screenshot;  // a PNG to render offscreen instead of playing
     float seconds = 0;                                // simulated before the screenshot
     int width = 540, height = 960;                    // of the screenshot, pixels

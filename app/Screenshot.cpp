@@ -33,6 +33,19 @@ void Simulate(engine::World& world, const Options& options) {
 
 }  // namespace
 
+int WriteScreenshot(const std::filesystem::path& file, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom up, PNG rows top down.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
+        std::cerr << "archers: cannot write the screenshot '" << file.string() << "'\n";
+        return 1;
+    }
+    std::cout << "screenshot written to " << file.string() << std::endl;
+    return 0;
+}
+
 int TakeScreenshot(const Options& options) {
     try {
         auto world = MakeGameWorld(options);
@@ -44,16 +57,7 @@ int TakeScreenshot(const Options& options) {
         Framebuffer framebuffer(width, height);
         GlRenderer renderer;
         renderer.Draw(*world, width, height);
-        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        // GL rows run bottom up, PNG rows top down.
-        stbi_flip_vertically_on_write(1);
-        if (!stbi_write_png(options.screenshot->c_str(), width, height, 4, pixels.data(), width * 4)) {
-            std::cerr << "archers: cannot write the screenshot '" << options.screenshot->string() << "'\n";
-            return 1;
-        }
-        std::cout << "screenshot written to " << options.screenshot->string() << std::endl;
-        return 0;
+        return WriteScreenshot(*options.screenshot, width, height);
     } catch (const std::exception& e) {
         std::cerr << "archers: screenshot failed: " << e.what() << "\n";
         return 1;

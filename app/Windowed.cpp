@@ -83,34 +83,6 @@ private:
     double worst_ = 0;
 };
 
-// The bot of --autopilot plays the first level in place of the mouse: it presses the start control once
-// the level waits under the menu, then holds and steers; when the level ends the mouse takes over.
-class WindowBot {
-public:
-    // False when the mouse drives this frame.
-    bool Drive(engine::World& world) {
-        if (done_) return false;
-        if (!started_) {
-            // The level freezes time under the menu in its first frame: press after that.
-            if (!GameSceneReady(world) || !std::exchange(ready_, true)) return true;
-            started_ = StartForBot(world);
-            if (!started_) return true;
-        }
-        if (!GameManager::Instance || GameManager::Instance->gameStopped) {
-            if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(true);
-            done_ = true;
-            return false;
-        }
-        AutopilotFrame(world);
-        return true;
-    }
-
-private:
-    bool ready_ = false;
-    bool started_ = false;
-    bool done_ = false;
-};
-
 }  // namespace
 
 int RunWindowed(const Options& options) {
@@ -133,7 +105,7 @@ int RunWindowed(const Options& options) {
         GlRenderer renderer;
         FrameStats stats;
         world->LoadScene(BootSceneName());
-        WindowBot bot;
+        LevelBot bot;
         engine::FixedStepClock clock;
         double start = glfwGetTime(), last = start;
         while (!glfwWindowShouldClose(window) && (options.seconds <= 0 || last - start < options.seconds)) {

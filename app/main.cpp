@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/Screenshot.h"
 #include "app/Windowed.h"
+#include "app/editor/EditorWindow.h"
 
 #ifndef ARCHERS_ASSET_DIR
 #define ARCHERS_ASSET_DIR "."
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.author.empty()) return AuthorLevels(options.author);
+    if (options.edit) return RunEditor(options);
     if (options.screenshot) return TakeScreenshot(options);
     if (options.headless) return RunHeadless(options);
     return RunWindowed(options);

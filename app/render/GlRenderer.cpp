@@ -234,17 +234,20 @@ void GlRenderer::Letterbox(int width, int height, int& x, int& y, int& w, int& h
     y = (height - h) / 2;
 }
 
-void GlRenderer::Draw(engine::World& world, int width, int height) {
-    int x, y, w, h;
-    Letterbox(width, height, x, y, w, h);
+GlRenderer::SceneView GlRenderer::SceneViewFor(int width, int height, float fieldOfView) {
+    SceneView view{0, 0, 0, 0, fieldOfView};
+    Letterbox(width, height, view.x, view.y, view.width, view.height);
     // A phone taller than 9:16 sees the world over its whole height, with the 9:16 view's width; a wider
     // screen (a desktop window) keeps the game in its 9:16 rect.
-    bool tall = height > h;
-    if (tall) {
-        x = y = 0;
-        w = width;
-        h = height;
+    if (height > view.height) {
+        float half = std::tan(fieldOfView * 0.5f * PI / 180.0f) * (9.0f / 16.0f) *
+                     static_cast<float>(height) / static_cast<float>(width);
+        view = {0, 0, width, height, 2 * std::atan(half) * 180.0f / PI};
     }
+    return view;
+}
+
+void GlRenderer::Draw(engine::World& world, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -255,6 +258,8 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
     engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     if (!camera) camera = world.FindFirstActive<engine::Camera>();
     Color sky = camera ? camera->backgroundColor : Color(0.62f, 0.86f, 0.96f, 1);
+    SceneView view = SceneViewFor(width, height, camera ? camera->fieldOfView : 0);
+    int x = view.x, y = view.y, w = view.width, h = view.height;
 
     // The sky fills the bars beside a 9:16 game on a wider screen.
     DrawSky(sky, width, height);
@@ -263,11 +268,7 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
     float fieldOfView = camera ? camera->fieldOfView : 0;
     if (camera) {
         camera->SetScreenSize(w, h);
-        if (tall) {
-            float half = std::tan(fieldOfView * 0.5f * PI / 180.0f) * (9.0f / 16.0f) * static_cast<float>(h) /
-                         static_cast<float>(w);
-            camera->fieldOfView = 2 * std::atan(half) * 180.0f / PI;
-        }
+        camera->fieldOfView = view.fieldOfView;
         glViewport(x, y, w, h);
         DrawScene(world, *camera, sky);
         glViewport(0, 0, width, height);

@@ -38,6 +38,14 @@ public:
     // height of a taller screen; the interface in the 9:16 rect.
     void Draw(engine::World& world, int width, int height);
 
+    // Where Draw puts the world in a framebuffer, in pixels from the bottom left, and the vertical field
+    // of view it gives a camera of `fieldOfView` there.
+    struct SceneView {
+        int x, y, width, height;
+        float fieldOfView;
+    };
+    static SceneView SceneViewFor(int width, int height, float fieldOfView);
+
 private:
     // The 9:16 rect, in framebuffer pixels, that the game is drawn in: centred, as large as fits.
     static void Letterbox(int width, int height, int& x, int& y, int& w, int& h);

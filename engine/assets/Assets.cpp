@@ -24,11 +24,13 @@ std::optional<std::filesystem::path> Assets::Resolve(const std::string& assetPat
 }
 
 bool Assets::Exists(const std::string& assetPath) const {
+    if (held_.contains(assetPath)) return true;
     auto file = Resolve(assetPath);
     return file && std::filesystem::is_regular_file(*file);
 }
 
 std::optional<std::string> Assets::LoadText(const std::string& assetPath) const {
+    if (auto held = held_.find(assetPath); held != held_.end()) return held->second;
     auto file = Resolve(assetPath);
     std::error_code error;
     if (!file || !std::filesystem::exists(*file, error)) return std::nullopt;

@@ -21,6 +21,8 @@ public:
     // that tries to leave its folder.
     std::optional<std::filesystem::path> Resolve(const std::string& assetPath) const;
     bool Exists(const std::string& assetPath) const;
+    // An asset held in memory in place of its file (a level being play-tested).
+    void Put(const std::string& assetPath, std::string text) { held_[assetPath] = std::move(text); }
     // The file's text, or empty when the asset is missing; FieldError when it is a folder or unreadable.
     std::optional<std::string> LoadText(const std::string& assetPath) const;
 
@@ -31,6 +33,7 @@ private:
     };
     std::filesystem::path root_;
     std::map<std::string, Kind> kinds_;
+    std::map<std::string, std::string> held_;
 };
 
 }  // namespace engine

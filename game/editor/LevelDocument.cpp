@@ -109,6 +109,7 @@ LevelDocument::LevelDocument(const Json& document, std::string file) : file_(std
 }
 
 LevelDocument::LevelDocument(LevelDocument&&) noexcept = default;
+LevelDocument& LevelDocument::operator=(LevelDocument&&) noexcept = default;
 LevelDocument::~LevelDocument() = default;
 
 LevelDocument LevelDocument::FromText(const std::string& text, std::string file) {
@@ -496,6 +497,35 @@ int LevelDocument::KeyframeCount(Curve3DEditMode mode) {
 
 float LevelDocument::KeyframeDistance(Curve3DEditMode mode, int keyframe) {
     return KeyframeOf(curve(), mode, keyframe).GetDistance(*curve().positionCurve, false);
+}
+
+float LevelDocument::KeyframeValue(Curve3DEditMode mode, int keyframe) {
+    Curve3D& track = curve();
+    return dynamic_cast<Marrowby::Quillon::FloatSamplerPoint&>(
+               FloatProfileOf(track, mode).GetSelectable(keyframe, track))
+        .value;
+}
+
+engine::Color LevelDocument::KeyframeColour(int keyframe) {
+    Curve3D& track = curve();
+    return dynamic_cast<Marrowby::Quillon::ColorSamplerPoint&>(
+               track.colorSampler->GetSelectable(keyframe, track))
+        .value;
+}
+
+Marrowby::Quillon::KeyframeInterpolationMode LevelDocument::KeyframeInterpolation(Curve3DEditMode mode,
+                                                                                  int keyframe) {
+    return KeyframeOf(curve(), mode, keyframe).InterpolationMode();
+}
+
+std::vector<Vector3> LevelDocument::CrossSection(int keyframe) {
+    Curve3D& track = curve();
+    auto& point = dynamic_cast<Marrowby::Quillon::ExtrudeSamplerPoint&>(
+        track.extrudeSampler->GetSelectable(keyframe, track));
+    std::vector<Vector3> points;
+    for (auto& group : point.value->PointGroups)
+        points.push_back(group->GetPositionLocal(PointGroupIndex::Position));
+    return points;
 }
 
 int LevelDocument::MoveKeyframe(Curve3DEditMode mode, int keyframe, float distance) {

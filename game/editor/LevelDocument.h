@@ -84,6 +84,7 @@ public:
     // A short playable road: a finish, a gate pair, a trap and an enemy cluster.
     static LevelDocument New();
     LevelDocument(LevelDocument&&) noexcept;
+    LevelDocument& operator=(LevelDocument&&) noexcept;
     ~LevelDocument();
 
     const std::string& file() const { return file_; }
@@ -121,6 +122,12 @@ public:
     int InsertKeyframe(Marrowby::Quillon::Curve3DEditMode mode, float distance);
     int KeyframeCount(Marrowby::Quillon::Curve3DEditMode mode);
     float KeyframeDistance(Marrowby::Quillon::Curve3DEditMode mode, int keyframe);
+    float KeyframeValue(Marrowby::Quillon::Curve3DEditMode mode, int keyframe);
+    engine::Color KeyframeColour(int keyframe);
+    Marrowby::Quillon::KeyframeInterpolationMode KeyframeInterpolation(
+        Marrowby::Quillon::Curve3DEditMode mode, int keyframe);
+    // The points of a cross-section of the extrude profile, in its plane.
+    std::vector<engine::Vector3> CrossSection(int keyframe);
     // Returns the keyframe's new index, the keyframes being kept in order along the road.
     int MoveKeyframe(Marrowby::Quillon::Curve3DEditMode mode, int keyframe, float distance);
     // A float profile's value, limited to its range; a colour for the colour profile.
