@@ -882,6 +882,11 @@ void EditorSession::StartPlay() {
     play_ = std::make_unique<engine::World>(std::move(setup));
     RegisterContent(*play_);
     play_->assets().Put(LevelController::LevelAssetPath(level_), level);
+    // A level beyond the built-in ones plays as the first, since the game counts its levels from 1.
+    if (level_ > CountLevels(play_->assets())) {
+        play_->assets().Put(LevelController::LevelAssetPath(1), level);
+        play_->store().SetInt(LevelController::CURRENT_LEVEL, 1);
+    }
     play_->LoadScene(BOOT_SCENE);
     bot_ = LevelBot();
     clock_ = engine::FixedStepClock();

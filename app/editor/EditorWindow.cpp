@@ -4,17 +4,15 @@
 #include <GLFW/glfw3.h>
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 #include "app/Screenshot.h"
 #include "app/editor/EditorSession.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Offscreen.h"
-#include "engine/core/Fields.h"
+#include "engine/core/JsonFields.h"
 #include "game/editor/LevelDocument.h"
 
 namespace {
@@ -73,11 +71,8 @@ std::optional<int> LevelNumberOf(const std::filesystem::path& file) {
 
 LevelDocument OpenForEditing(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) return LevelDocument::New();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return LevelDocument::FromText(text.str(), file.filename().string());
+    std::string name = file.filename().string();
+    return LevelDocument::FromText(engine::ReadTextFile(file, name), name);
 }
 
 int RunEditor(const Options& options) {

@@ -113,12 +113,7 @@ LevelDocument& LevelDocument::operator=(LevelDocument&&) noexcept = default;
 LevelDocument::~LevelDocument() = default;
 
 LevelDocument LevelDocument::FromText(const std::string& text, std::string file) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw engine::FieldError(file + ": not valid JSON: " + e.what());
-    }
+    Json document = engine::ParseJson(text, file);
     return LevelDocument(document, std::move(file));
 }
 
