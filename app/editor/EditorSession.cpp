@@ -8,7 +8,7 @@
 #include "app/render/GlRenderer.h"
 #include "curve/geometry/Curve3D.h"
 #include "engine/assets/ObjectTree.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/storage/MemoryStoreBackend.h"
