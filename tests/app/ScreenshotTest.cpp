@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"the level plate at the top", Plate, 0.21f, 0.03f, 0.235f, 0.1f, 0.9f},
               {"the leader in blue", CrowdBlue, 0.45f, 0.66f, 0.55f, 0.75f, 0.1f}}},
         Shot{"RunningCrowd",
-             "--seconds 12 --autopilot",
+             "--seconds 8 --autopilot",
              {{"sky across the top, beside the level plate", Sky, 0.0f, 0.0f, 0.18f, 0.04f, 0.9f},
               {"the crowd in blue in the lower half", CrowdBlue, 0.0f, 0.5f, 1.0f, 1.0f, 0.01f},
               {"the enemies in red ahead", EnemyRed, 0.0f, 0.1f, 1.0f, 0.7f, 0.005f},
