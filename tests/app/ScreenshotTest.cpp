@@ -126,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
               {"the enemies in red ahead", EnemyRed, 0.0f, 0.1f, 1.0f, 0.7f, 0.005f},
               {"ground, not sky, beside the road on the left", NotSky, 0.0f, 0.3f, 0.12f, 0.9f, 0.98f},
               {"ground, not sky, beside the road on the right", NotSky, 0.88f, 0.3f, 1.0f, 0.9f, 0.98f}}},
+        // Holding alone wins level 1 before the finish; on level 2 it runs behind the enemies to the end.
         Shot{"FinishLine",
-             "--seconds 31",
+             "--level 2 --seconds 34",
              {{"the finish line's dark squares", Dark, 0.3f, 0.364f, 0.72f, 0.373f, 0.35f},
               {"no road showing through the finish line", NotRoad, 0.3f, 0.364f, 0.72f, 0.373f, 0.97f}}},
         Shot{"WinPanel",
