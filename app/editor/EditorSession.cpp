@@ -8,7 +8,6 @@
 #include "app/render/GlRenderer.h"
 #include "curve/geometry/Curve3D.h"
 #include "engine/assets/ObjectTree.h"
-#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/storage/MemoryStoreBackend.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/world/World.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
 #include "game/editor/ObjectPalette.h"
@@ -33,7 +33,6 @@ using Marrowby::Quillon::PointGroupIndex;
 namespace {
 
 constexpr float W = engine::UIRect::ReferenceWidth;
-constexpr float H = engine::UIRect::ReferenceHeight;
 constexpr float TEXT = 34;
 constexpr int ROWS = 8;
 constexpr int CONTEXT_BUTTONS = 4;
@@ -151,6 +150,9 @@ engine::World& EditorSession::View() {
 std::optional<std::string> EditorSession::Open(const std::string& text, const std::string& file) {
     try {
         LevelDocument opened = LevelDocument::FromText(text, file);
+        // The interface lives in the old level's world.
+        widgets_.reset();
+        camera_ = nullptr;
         document_ = std::move(opened);
     } catch (const std::exception& e) {
         status_ = e.what();
@@ -744,7 +746,7 @@ Ray EditorSession::RayAt(Vector2 at) {
 }
 
 std::optional<Vector2> EditorSession::ScreenPoint(Vector3 world) {
-    if (!camera_) return std::nullopt;
+    if (!camera_ || attached_ != document_.generation()) return std::nullopt;
     return WithSceneCamera([&](const GlRenderer::SceneView& view) -> std::optional<Vector2> {
         Vector3 at = camera_->WorldToScreenPoint(world);
         if (at.z <= camera_->nearClipPlane) return std::nullopt;
@@ -753,7 +755,7 @@ std::optional<Vector2> EditorSession::ScreenPoint(Vector3 world) {
 }
 
 std::optional<Vector2> EditorSession::ButtonCentre(const std::string& label) const {
-    if (!widgets_) return std::nullopt;
+    if (!widgets_ || attached_ != document_.generation()) return std::nullopt;
     Vector2 screen(static_cast<float>(width_), static_cast<float>(height_));
     for (auto* list : {&widgets_->tabs, &widgets_->actions, &widgets_->context, &widgets_->palette})
         for (const auto& b : *list) {
@@ -779,7 +781,7 @@ void EditorSession::DrawOverlay() {
         l.color = colour;
         l.widthMultiplier = width;
     };
-    float mark = distance_ * 0.012f;
+    float mark = distance_ * 0.02f;
     auto diamond = [&](Vector3 at, Color colour) {
         line({at + Vector3(mark, 0.05f, 0), at + Vector3(0, 0.05f, mark), at + Vector3(-mark, 0.05f, 0),
               at + Vector3(0, 0.05f, -mark), at + Vector3(mark, 0.05f, 0)},

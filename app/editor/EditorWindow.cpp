@@ -22,6 +22,13 @@ constexpr int WIDTH = 540, HEIGHT = 960;
 float wheel = 0;
 EditorSession* session = nullptr;
 
+// A click shorter than a frame goes down and up between two polls; it still counts as one frame held.
+bool pressedSinceFrame = false;
+
+void OnMouseButton(GLFWwindow*, int button, int action, int) {
+    if (button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS) pressedSinceFrame = true;
+}
+
 void OnScroll(GLFWwindow*, double, double y) {
     wheel += static_cast<float>(y);
 }
@@ -96,6 +103,7 @@ int RunEditor(const Options& options) {
         glfwSwapInterval(1);
         glfwSetScrollCallback(window, OnScroll);
         glfwSetKeyCallback(window, OnKey);
+        glfwSetMouseButtonCallback(window, OnMouseButton);
         session = &editor;
         {
             GlRenderer renderer;
@@ -118,7 +126,8 @@ int RunEditor(const Options& options) {
                     static_cast<float>(height) - static_cast<float>(y) * static_cast<float>(height) /
                                                      static_cast<float>(windowHeight));
                 EditorInput input;
-                bool left = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+                bool left = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS ||
+                            std::exchange(pressedSinceFrame, false);
                 input.pan = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT) == GLFW_PRESS ||
                             glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS;
                 if (left || input.pan) input.pointers.push_back({0, cursor});

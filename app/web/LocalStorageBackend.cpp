@@ -54,10 +54,18 @@ std::string Quoted(const std::string& key) {
 
 }  // namespace
 
+std::optional<std::string> ReadLocalStorage(const std::string& key) {
+    return Take(StorageGet(key.c_str()));
+}
+
+std::optional<std::string> WriteLocalStorage(const std::string& key, const std::string& value) {
+    return Take(StorageSet(key.c_str(), value.c_str()));
+}
+
 LocalStorageBackend::LocalStorageBackend(std::string key) : key_(std::move(key)) {}
 
 std::map<std::string, engine::StoreValue> LocalStorageBackend::Load() {
-    std::optional<std::string> text = Take(StorageGet(key_.c_str()));
+    std::optional<std::string> text = ReadLocalStorage(key_);
     if (!text) return {};
     auto parsed = engine::ParseStoreJson(*text);
     if (auto* problem = std::get_if<std::string>(&parsed)) {
@@ -69,9 +77,9 @@ std::map<std::string, engine::StoreValue> LocalStorageBackend::Load() {
 
 void LocalStorageBackend::SetAside(const std::string& text, const std::string& problem) {
     std::string aside = key_ + ".corrupt";
-    for (int n = 1; Take(StorageGet(aside.c_str())); ++n) aside = key_ + ".corrupt." + std::to_string(n);
+    for (int n = 1; ReadLocalStorage(aside); ++n) aside = key_ + ".corrupt." + std::to_string(n);
     std::string where = "stored entry " + Quoted(key_) + " " + problem;
-    if (std::optional<std::string> refused = Take(StorageSet(aside.c_str(), text.c_str()))) {
+    if (std::optional<std::string> refused = WriteLocalStorage(aside, text)) {
         saveBlocked_ = true;
         engine::Log::Warning(where + "; it could not be copied to " + Quoted(aside) + " (" + *refused +
                              "), so it will not be saved over; starting empty");
@@ -87,6 +95,6 @@ void LocalStorageBackend::Save(const std::map<std::string, engine::StoreValue>& 
         return;
     }
     std::string text = engine::StoreToJson(entries, where);
-    if (std::optional<std::string> refused = Take(StorageSet(key_.c_str(), text.c_str())))
+    if (std::optional<std::string> refused = WriteLocalStorage(key_, text))
         engine::Log::Error("cannot save " + where + " in the page's local storage: " + *refused);
 }

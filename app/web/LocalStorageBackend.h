@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/storage/StoreBackend.h"
@@ -25,3 +26,8 @@ private:
     // Set when a bad entry could not be copied aside: saving then would overwrite it.
     bool saveBlocked_ = false;
 };
+
+// One entry of the page's local storage; empty when absent or when storage is turned off.
+std::optional<std::string> ReadLocalStorage(const std::string& key);
+// Empty when stored, else the browser's reason.
+std::optional<std::string> WriteLocalStorage(const std::string& key, const std::string& value);

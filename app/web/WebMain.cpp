@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
 #include "app/web/LocalStorageBackend.h"
+#include "app/web/WebEditor.h"
 #include "engine/core/FixedStepClock.h"
 
 namespace {
@@ -33,6 +35,16 @@ EM_JS(void, PageRunning, (), {
 
 // "?debug" in the page's address shows the testers' level panel.
 EM_JS(bool, PageAsksForDebug, (), { return new URLSearchParams(location.search).has('debug'); });
+
+// "?edit=N" or "?edit=new" opens the level editor; an empty string plays the game.
+EM_JS(char*, PageAsksToEdit, (), {
+    const edit = new URLSearchParams(location.search).get('edit');
+    if (edit == null) return 0;
+    const size = lengthBytesUTF8(edit) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(edit, copy, size);
+    return copy;
+});
 
 EM_JS(void, PageStopped, (const char* why), {
     if (Module.onStopped) Module.onStopped(UTF8ToString(why));
@@ -64,12 +76,14 @@ struct Game {
     engine::FixedStepClock clock;
     double last = 0;
     bool running = false;
+    bool editing = false;  // the page is the level editor
 };
 
 // Lives as long as the page.
 Game* game = nullptr;
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    if (game->editing) return WebEditorTouch(type, event);
     Pointer& pointer = game->pointer;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
@@ -92,6 +106,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    if (game->editing) return WebEditorMouse(type, event);
     Pointer& pointer = game->pointer;
     if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     switch (type) {
@@ -114,6 +129,21 @@ void Stop(const std::string& why) {
     PageStopped(why.c_str());
 }
 
+// Steps the world that `step` returns and draws it; the page hears when the first frame is shown.
+template <class Step>
+void Show(Step step, int width, int height) {
+    try {
+        game->renderer->Draw(step(), width, height);
+    } catch (const std::exception& e) {
+        Stop(e.what());
+        return;
+    }
+    if (!game->running) {
+        game->running = true;
+        PageRunning();
+    }
+}
+
 void Frame() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight);
@@ -130,11 +160,18 @@ void Frame() {
     if (canvasWidth != width || canvasHeight != height)
         emscripten_set_canvas_element_size(CANVAS, width, height);
 
-    engine::World& world = *game->world;
-    Pointer& pointer = game->pointer;
     // CSS pixels from the top left; the game wants framebuffer pixels from the bottom left.
     float sx = static_cast<float>(width / cssWidth);
     float sy = static_cast<float>(height / cssHeight);
+    if (game->editing) {
+        double seconds = now - game->last;
+        game->last = now;
+        Show([&]() -> engine::World& { return WebEditorFrame(width, height, sx, sy, seconds); }, width,
+             height);
+        return;
+    }
+    engine::World& world = *game->world;
+    Pointer& pointer = game->pointer;
     world.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
     engine::Vector2 position(static_cast<float>(pointer.x) * sx,
                              static_cast<float>(height) - static_cast<float>(pointer.y) * sy);
@@ -143,25 +180,23 @@ void Frame() {
     // down the track.
     int steps = game->clock.StepsFor(now - game->last);
     game->last = now;
-    try {
-        // A frame between two steps feeds none: its tap and its finger's movement go to the next step.
-        for (; steps > 0; --steps) {
-            world.input().SetPointer(pointer.held || pointer.pressedSinceFrame, position);
-            pointer.pressedSinceFrame = false;
-            world.Frame(game->clock.step());
-        }
-        game->renderer->Draw(world, width, height);
-    } catch (const std::exception& e) {
-        Stop(e.what());
-        return;
-    }
-    if (!game->running) {
-        game->running = true;
-        PageRunning();
-    }
+    Show(
+        [&]() -> engine::World& {
+            // A frame between two steps feeds none: its tap and its finger's movement go to the next step.
+            for (; steps > 0; --steps) {
+                world.input().SetPointer(pointer.held || pointer.pressedSinceFrame, position);
+                pointer.pressedSinceFrame = false;
+                world.Frame(game->clock.step());
+            }
+            return world;
+        },
+        width, height);
 }
 
-// The game, or a message for the page on why it cannot run.
+void StartGame();
+void ListenToPointer();
+
+// The game or the editor, or a message for the page on why it cannot run.
 std::string Start() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -175,6 +210,22 @@ std::string Start() {
     if (game->context <= 0) return "this browser cannot draw with WebGL 2";
     emscripten_webgl_make_context_current(game->context);
 
+    game->renderer = std::make_unique<GlRenderer>(FONT_FILE);
+    if (char* edit = PageAsksToEdit()) {
+        std::string which = edit;
+        std::free(edit);
+        game->editing = true;
+        if (std::string problem = StartWebEditor(which, CANVAS, ASSET_DIR); !problem.empty()) return problem;
+    } else {
+        StartGame();
+    }
+    ListenToPointer();
+    game->last = emscripten_get_now() / 1000.0;
+    return {};
+}
+
+// The game's world, from the stored progress.
+void StartGame() {
     Options options;
     options.assetDir = ASSET_DIR;
     options.dataDir = DATA_DIR;
@@ -185,9 +236,10 @@ std::string Start() {
         game->world->audio().SetBackend(std::move(sound));
     else
         std::cerr << "[warning] archers: no sound in this browser; playing without sound" << std::endl;
-    game->renderer = std::make_unique<GlRenderer>(FONT_FILE);
     game->world->LoadScene(BootSceneName());
+}
 
+void ListenToPointer() {
     emscripten_set_touchstart_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchmove_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchend_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
@@ -196,8 +248,6 @@ std::string Start() {
     emscripten_set_mousemove_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
     // A release outside the canvas still ends the hold.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
-    game->last = emscripten_get_now() / 1000.0;
-    return {};
 }
 
 }  // namespace
