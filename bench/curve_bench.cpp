@@ -1,13 +1,16 @@
 // Path queries that run every frame for every object on the track, and the rebuild after loading.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/reference/PlainCurveQueries.h"
 #include "curve/geometry/BezierCurve.h"
 #include "curve/geometry/ClosestPointOnCurve.h"
+#include "curve/geometry/ClosestPointOnCurveToLine.h"
 #include "curve/geometry/Curve3D.h"
 #include "curve/geometry/PointGroup.h"
 #include "curve/mesh/MeshGenerator.h"
@@ -53,6 +56,27 @@ struct Track {
     }
 };
 
+// Times `fast` and `plain` on the same queries in turn, in one run, so that their ratio holds on a busy
+// machine. The reported time covers both; the counters give each per query and their ratio.
+template <class Fast, class Plain>
+void CompareWithPlain(benchmark::State& state, size_t queries, Fast fast, Plain plain) {
+    using Clock = std::chrono::steady_clock;
+    double fastSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (size_t q = 0; q < queries; ++q) fast(q);
+        const auto middle = Clock::now();
+        for (size_t q = 0; q < queries; ++q) plain(q);
+        const auto end = Clock::now();
+        fastSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    const double perQuery = 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(queries));
+    state.counters["fast_ns"] = fastSeconds * perQuery;
+    state.counters["plain_ns"] = plainSeconds * perQuery;
+    state.counters["x_faster"] = plainSeconds / fastSeconds;
+}
+
 void BM_Curve3D_GetPointAtDistanceAlongCurve(benchmark::State& state) {
     Track track;
     size_t i = 0;
@@ -74,6 +98,42 @@ void BM_BezierCurve_GetPointAtDistance(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BezierCurve_GetPointAtDistance)->Arg(1)->Arg(0)->ArgName("needsTangent");
+
+void BM_BezierCurve_GetPointAtDistance_vsScan(benchmark::State& state) {
+    Track track;
+    const BezierCurve& path = *track.curve->positionCurve;
+    const bool needsTangent = state.range(0) != 0;
+    CompareWithPlain(
+        state, 256,
+        [&](size_t q) {
+            benchmark::DoNotOptimize(path.GetPointAtDistance(track.distances[q], needsTangent));
+        },
+        [&](size_t q) {
+            benchmark::DoNotOptimize(plain::PointAtDistance(path, track.distances[q], needsTangent));
+        });
+}
+BENCHMARK(BM_BezierCurve_GetPointAtDistance_vsScan)->Arg(1)->Arg(0)->ArgName("needsTangent");
+
+void BM_BezierCurve_GetDistanceAtSegmentIndexAndTime_vsScan(benchmark::State& state) {
+    Track track;
+    const BezierCurve& path = *track.curve->positionCurve;
+    std::vector<std::pair<int, float>> anchors;
+    for (float d : track.distances) {
+        const auto point = path.GetPointAtDistance(d, false);
+        anchors.emplace_back(point.segmentIndex, point.time);
+    }
+    CompareWithPlain(
+        state, 256,
+        [&](size_t q) {
+            benchmark::DoNotOptimize(
+                path.GetDistanceAtSegmentIndexAndTime(anchors[q].first, anchors[q].second));
+        },
+        [&](size_t q) {
+            benchmark::DoNotOptimize(
+                plain::DistanceAtSegmentIndexAndTime(path, anchors[q].first, anchors[q].second));
+        });
+}
+BENCHMARK(BM_BezierCurve_GetDistanceAtSegmentIndexAndTime_vsScan);
 
 void BM_BezierCurve_Recalculate(benchmark::State& state) {
     Track track;
@@ -100,6 +160,51 @@ void BM_ClosestPointOnCurve_GetClosestPoint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClosestPointOnCurve_GetClosestPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_ClosestPointOnCurve_GetClosestPoint_vsFullSearch(benchmark::State& state) {
+    Track track;
+    const BezierCurve& path = *track.curve->positionCurve;
+    std::vector<Vector3> points;
+    for (float d : track.distances)
+        points.push_back(path.GetPointAtDistance(d, false).position + Vector3(0.5f, 1, -0.3f));
+    int segment = 0;
+    float time = 0;
+    CompareWithPlain(
+        state, 64,
+        [&](size_t q) {
+            Marrowby::Quillon::ClosestPointOnCurve::GetClosestPoint(path, points[q], segment, time);
+            benchmark::DoNotOptimize(time);
+        },
+        [&](size_t q) {
+            plain::ClosestPoint(path, points[q], segment, time);
+            benchmark::DoNotOptimize(time);
+        });
+}
+BENCHMARK(BM_ClosestPointOnCurve_GetClosestPoint_vsFullSearch)->Unit(benchmark::kMicrosecond);
+
+// The track point nearest to a ray, as a tap on the screen asks.
+void BM_ClosestPointOnCurveToLine_vsFullSearch(benchmark::State& state) {
+    Track track;
+    const BezierCurve& path = *track.curve->positionCurve;
+    std::vector<Vector3> points;
+    for (float d : track.distances)
+        points.push_back(path.GetPointAtDistance(d, false).position + Vector3(0, 20, -5));
+    const Vector3 down(0.1f, -1, 0.2f);
+    int segment = 0;
+    float time = 0;
+    CompareWithPlain(
+        state, 64,
+        [&](size_t q) {
+            Marrowby::Quillon::ClosestPointOnCurveToLine::GetClosestPointToLine(
+                path, points[q], points[q] + down, segment, time, nullptr);
+            benchmark::DoNotOptimize(time);
+        },
+        [&](size_t q) {
+            plain::ClosestPointToLine(path, points[q], points[q] + down, segment, time, nullptr);
+            benchmark::DoNotOptimize(time);
+        });
+}
+BENCHMARK(BM_ClosestPointOnCurveToLine_vsFullSearch)->Unit(benchmark::kMicrosecond);
 
 // A size profile with a keyframe on every segment, read the way the mesh generator reads it.
 void BM_FloatSampler_GetValueAtDistanceCached(benchmark::State& state) {

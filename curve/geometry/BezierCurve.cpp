@@ -1,6 +1,7 @@
 #include "curve/geometry/BezierCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -165,15 +166,47 @@ Vector3 BezierCurve::GetTangent(int virtualIndex) const {
     return (*this)[virtualIndex + 1] - (*this)[virtualIndex];
 }
 
+std::array<Vector3, 4> BezierCurve::GetSegmentControlPoints(int segmentIndex) const {
+    if (segmentIndex < 0 || segmentIndex >= NumSegments())
+        throw std::out_of_range("BezierCurve: segment " + std::to_string(segmentIndex) + " of " +
+                                std::to_string(NumSegments()));
+    const size_t next = static_cast<size_t>(segmentIndex + 1) % PointGroups.size();
+    const PointGroup& from = *PointGroups[static_cast<size_t>(segmentIndex)];
+    const PointGroup& to = *PointGroups[next];
+    if (from.owner != this || to.owner != this)
+        throw std::logic_error("BezierCurve: segment " + std::to_string(segmentIndex) +
+                               " has a group that belongs to another path");
+    const DimensionLockMode mode = dimensionLockMode;
+    return {PointGroup::LockAxis(from.position, mode),
+            PointGroup::LockAxis(from.position + from.rightTangent, mode),
+            PointGroup::LockAxis(to.position + to.leftTangent, mode),
+            PointGroup::LockAxis(to.position, mode)};
+}
+
+// The lerps of DeCasteljau for four and three points, in its order, without its general loop.
+Vector3 BezierCurve::PositionOnSegment(const std::array<Vector3, 4>& p, float time) {
+    const Vector3 a = Vector3::Lerp(p[0], p[1], time), b = Vector3::Lerp(p[1], p[2], time),
+                  c = Vector3::Lerp(p[2], p[3], time);
+    return Vector3::Lerp(Vector3::Lerp(a, b, time), Vector3::Lerp(b, c, time), time);
+}
+
+Vector3 BezierCurve::TangentOnSegment(const std::array<Vector3, 4>& p, float time) {
+    const Vector3 d0 = p[1] - p[0], d1 = p[2] - p[1], d2 = p[3] - p[2];
+    return Vector3::Lerp(Vector3::Lerp(d0, d1, time), Vector3::Lerp(d1, d2, time), time).Normalized();
+}
+
 Vector3 BezierCurve::GetSegmentPositionAtTime(int segmentIndex, float time) const {
-    return SolvePositionAtTime(3 * segmentIndex, 4, time);
+    return PositionOnSegment(GetSegmentControlPoints(segmentIndex), time);
 }
 
 Vector3 BezierCurve::GetSegmentTangentAtTime(int segmentIndex, float time) const {
-    return SolveTangentAtTime(3 * segmentIndex, 3, time).Normalized();
+    return TangentOnSegment(GetSegmentControlPoints(segmentIndex), time);
 }
 
 Vector3 BezierCurve::SolvePositionAtTime(int startIndex, int length, float time) const {
+    // A whole segment, the common case, reads its two groups directly.
+    if (length == 4 && startIndex >= 0 && startIndex % 3 == 0 && startIndex / 3 < NumSegments())
+        return GetSegmentPositionAtTime(startIndex / 3, time);
     return DeCasteljau("SolvePositionAtTime", length, time, [&](int k) { return (*this)[startIndex + k]; });
 }
 
@@ -293,29 +326,33 @@ float BezierCurve::GetLength() const {
 
 PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) const {
     const float length = GetLength();
-    float remaining = isClosedLoop && (distance < 0 || distance > length)
-                          ? Utils::ModFloat(distance, length)
-                          : engine::Mathf::Clamp(distance, 0.0f, length);
-    const int count = static_cast<int>(segments.size());
-    for (int s = 0; s < count; ++s) {
-        const Segment& segment = segments[static_cast<size_t>(s)];
-        if (remaining < segment.length) {
-            const PointOnCurve* lower = nullptr;
-            Vector3 lowerReference;
-            float time = segment.GetTimeAtLength(remaining, lower, lowerReference);
-            PointOnCurve point(time, remaining, SolvePositionAtTime(3 * s, 4, time), s,
-                               needsTangent ? GetSegmentTangentAtTime(s, time) : Vector3::zero());
-            point.distanceFromStartOfCurve = remaining + StartOfSegment(s);
-            point.CalculateReference(*lower, lowerReference, *this);
-            return point;
-        }
-        remaining -= segment.length;
+    const float along = isClosedLoop && (distance < 0 || distance > length)
+                            ? Utils::ModFloat(distance, length)
+                            : engine::Mathf::Clamp(distance, 0.0f, length);
+    // The first segment that ends beyond the distance; a distance on a joint starts the next segment.
+    const auto found =
+        std::upper_bound(segments.begin(), segments.end(), along,
+                         [](float d, const Segment& segment) { return d < segment.cummulativeLength; });
+    if (found != segments.end()) {
+        const int s = static_cast<int>(found - segments.begin());
+        const Segment& segment = *found;
+        // Rounding in the cumulative sums can leave the remainder a hair past the segment's own length.
+        const float remaining = std::min(along - StartOfSegment(s), segment.length);
+        const PointOnCurve* lower = nullptr;
+        Vector3 lowerReference;
+        float time = segment.GetTimeAtLength(remaining, lower, lowerReference);
+        const std::array<Vector3, 4> controlPoints = GetSegmentControlPoints(s);
+        PointOnCurve point(time, remaining, PositionOnSegment(controlPoints, time), s,
+                           needsTangent ? TangentOnSegment(controlPoints, time) : Vector3::zero());
+        point.distanceFromStartOfCurve = remaining + StartOfSegment(s);
+        point.CalculateReference(*lower, lowerReference, *this);
+        return point;
     }
 
     // Past every segment: the end of the path, with the last sample's frame.
     const int last = NumSegments() - 1;
     const Segment& segment = segments.at(static_cast<size_t>(last));
-    PointOnCurve point(1, segment.length, SolvePositionAtTime(3 * last, 4, 1), last,
+    PointOnCurve point(1, segment.length, GetSegmentPositionAtTime(last, 1), last,
                        needsTangent ? GetSegmentTangentAtTime(last, 1) : Vector3::zero());
     point.distanceFromStartOfCurve = segment.length + StartOfSegment(last);
     point.reference = segment.samples.back().reference;

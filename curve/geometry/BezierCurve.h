@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -80,6 +81,8 @@ public:
     void SetPointLockState(int virtualIndex, bool state);
     void SetPointLockState(int segmentIndex, int pointIndex, bool state);
 
+    // P0..P3 of a segment, read from its two groups; std::out_of_range for a segment the path lacks.
+    std::array<engine::Vector3, 4> GetSegmentControlPoints(int segmentIndex) const;
     engine::Vector3 GetSegmentPositionAtTime(int segmentIndex, float time) const;
     // Unit tangent; zero where the derivative vanishes (a handle of zero length at an end).
     engine::Vector3 GetSegmentTangentAtTime(int segmentIndex, float time) const;
@@ -149,6 +152,8 @@ public:
     std::vector<SelectableGUID> SelectAll(Curve3D& curve) override;
 
 private:
+    static engine::Vector3 PositionOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
+    static engine::Vector3 TangentOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
     engine::Vector3 GetTangent(int virtualIndex) const;
     void ApplyAutomaticTangents(const std::unordered_set<int>* recalculateOnlyIndicies);
     void CalculateCummulativeLengths();

@@ -1,10 +1,13 @@
 #include "curve/geometry/ClosestPointOnCurve.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 
 #include "curve/geometry/BezierCurve.h"
 #include "curve/geometry/Double3.h"
-#include "curve/geometry/Utils.h"
+#include "curve/geometry/NearestSegmentsFirst.h"
 #include "engine/math/Mathf.h"
 
 namespace Marrowby::Quillon {
@@ -49,38 +52,43 @@ double ClosestPointOnCurve::NewtonsMethod(double initial, const Coefs& c) {
 
 void ClosestPointOnCurve::GetClosestPoint(const BezierCurve& curve, Vector3 point, int& resultSegmentIndex,
                                           float& resultTime) {
-    float minSqrDist = std::numeric_limits<float>::max();
-    int bestSegmentIndex = -1;
-    float bestTime = 0;
-    // A distance that is not a number compares false and is never recorded.
-    auto checkIfIsNewBest = [&](int segmentIndex, float time) {
-        const float sqrDist = (curve.SolvePositionAtTime(3 * segmentIndex, 4, time) - point).SqrMagnitude();
-        if (sqrDist < minSqrDist) {
-            minSqrDist = sqrDist;
-            bestSegmentIndex = segmentIndex;
-            bestTime = time;
-        }
+    auto controlPoints = [&](int i, Vector3(&p)[4]) {
+        const std::array<Vector3, 4> points = curve.GetSegmentControlPoints(i);
+        std::copy(points.begin(), points.end(), p);
     };
-
-    const int n = static_cast<int>(curve.PointGroups.size());
-    const int segments = curve.NumSegments();
-    for (int i = 0; i < segments; ++i) {
-        const PointGroup& from = *curve.PointGroups[static_cast<size_t>(i)];
-        const PointGroup& to = *curve.PointGroups[static_cast<size_t>(Utils::ModInt(i + 1, n))];
-        const Coefs coefs = GetSqrDistCoefs(from.GetPositionLocal(PointGroupIndex::Position, false),
-                                            from.GetPositionLocal(PointGroupIndex::RightTangent, false),
-                                            to.GetPositionLocal(PointGroupIndex::LeftTangent, false),
-                                            to.GetPositionLocal(PointGroupIndex::Position, false), point);
+    auto lowerBound = [&](int i) {
+        Vector3 p[4];
+        controlPoints(i, p);
+        const ControlPointBox box(p);
+        const Double3 o(point);
+        auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0; };
+        const double dx = gap(o.x, box.min.x, box.max.x);
+        const double dy = gap(o.y, box.min.y, box.max.y);
+        const double dz = gap(o.z, box.min.z, box.max.z);
+        return SafeLowerBound(std::sqrt(dx * dx + dy * dy + dz * dz), box.Scale() + point.Magnitude());
+    };
+    auto search = [&](int i, float& bestTime) {
+        Vector3 p[4];
+        controlPoints(i, p);
+        float minSqrDist = std::numeric_limits<float>::max();
+        // A distance that is not a number compares false and is never recorded.
+        auto checkIfIsNewBest = [&](float time) {
+            const float sqrDist = (curve.GetSegmentPositionAtTime(i, time) - point).SqrMagnitude();
+            if (sqrDist < minSqrDist) {
+                minSqrDist = sqrDist;
+                bestTime = time;
+            }
+        };
+        const Coefs coefs = GetSqrDistCoefs(p[0], p[1], p[2], p[3], point);
         for (int j = 0; j <= pointCount; ++j) {
             const float start = static_cast<float>(j) / static_cast<float>(pointCount);
-            const double t = NewtonsMethod(start, coefs);
-            checkIfIsNewBest(i, engine::Mathf::Clamp01(static_cast<float>(t)));
+            checkIfIsNewBest(engine::Mathf::Clamp01(static_cast<float>(NewtonsMethod(start, coefs))));
         }
-        checkIfIsNewBest(i, 0);
-        checkIfIsNewBest(i, 1);
-    }
-    resultSegmentIndex = bestSegmentIndex;
-    resultTime = bestTime;
+        checkIfIsNewBest(0);
+        checkIfIsNewBest(1);
+        return minSqrDist;
+    };
+    SearchNearestSegmentsFirst(curve.NumSegments(), lowerBound, search, resultSegmentIndex, resultTime);
 }
 
 }  // namespace Marrowby::Quillon

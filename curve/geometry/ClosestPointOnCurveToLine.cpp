@@ -1,10 +1,12 @@
 #include "curve/geometry/ClosestPointOnCurveToLine.h"
 
+#include <array>
+#include <cmath>
 #include <limits>
 
 #include "curve/geometry/BezierCurve.h"
 #include "curve/geometry/Double3.h"
-#include "curve/geometry/Utils.h"
+#include "curve/geometry/NearestSegmentsFirst.h"
 #include "curve/mesh/TransformBlob.h"
 #include "engine/math/Mathf.h"
 
@@ -80,38 +82,52 @@ ClosestPointOnCurveToLine::Vec2 ClosestPointOnCurveToLine::NewtonsMethod(Vec2 in
 void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, Vector3 lineStart,
                                                       Vector3 lineEnd, int& resultSegmentIndex,
                                                       float& resultTime, const TransformBlob* blob) {
-    resultSegmentIndex = -1;
-    resultTime = 0;
-    float bestSqrDist = std::numeric_limits<float>::max();
     auto mapped = [blob](Vector3 p) { return blob ? blob->TransformPoint(p) : p; };
-
-    const int n = static_cast<int>(curve.PointGroups.size());
-    const int segments = curve.NumSegments();
-    for (int i = 0; i < segments; ++i) {
-        const PointGroup& from = *curve.PointGroups[static_cast<size_t>(i)];
-        const PointGroup& to = *curve.PointGroups[static_cast<size_t>(Utils::ModInt(i + 1, n))];
-        const Coefs coefs =
-            GetCoefs(mapped(from.GetPositionLocal(PointGroupIndex::Position, false)),
-                     mapped(from.GetPositionLocal(PointGroupIndex::RightTangent, false)),
-                     mapped(to.GetPositionLocal(PointGroupIndex::LeftTangent, false)),
-                     mapped(to.GetPositionLocal(PointGroupIndex::Position, false)), lineStart, lineEnd);
+    auto controlPoints = [&](int i, Vector3(&p)[4]) {
+        const std::array<Vector3, 4> points = curve.GetSegmentControlPoints(i);
+        for (size_t k = 0; k < 4; ++k) p[k] = mapped(points[k]);
+    };
+    // The line runs on both ways (the solver leaves its parameter free), so the bound is the distance
+    // from the line to the box's centre less the box's half diagonal.
+    const Double3 l0(lineStart);
+    const Double3 e = Double3(lineEnd) - l0;
+    const double ee = Dot(e, e);
+    const double lineScale = lineStart.Magnitude() + lineEnd.Magnitude();
+    auto lowerBound = [&](int i) {
+        Vector3 p[4];
+        controlPoints(i, p);
+        const ControlPointBox box(p);
+        const Double3 lo(box.min), hi(box.max);
+        const Double3 centre = 0.5 * (lo + hi);
+        const Double3 half = 0.5 * (hi - lo);
+        const Double3 w = centre - l0;
+        const Double3 across = ee > 0 ? w - (Dot(w, e) / ee) * e : w;
+        const double gap = std::sqrt(Dot(across, across)) - std::sqrt(Dot(half, half));
+        return SafeLowerBound(gap, box.Scale() + lineScale);
+    };
+    auto search = [&](int i, float& bestTime) {
+        Vector3 p[4];
+        controlPoints(i, p);
+        float bestSqrDist = std::numeric_limits<float>::max();
+        const Coefs coefs = GetCoefs(p[0], p[1], p[2], p[3], lineStart, lineEnd);
         for (int l = 0; l <= linePoints; ++l) {
             for (int m = 0; m <= curvePoints; ++m) {
                 const Vec2 result = NewtonsMethod(
                     {static_cast<double>(l) / linePoints, static_cast<double>(m) / curvePoints}, coefs);
                 const float time = engine::Mathf::Clamp01(static_cast<float>(result.y));
-                const Vector3 onCurve = mapped(curve.SolvePositionAtTime(3 * i, 4, time));
+                const Vector3 onCurve = mapped(curve.GetSegmentPositionAtTime(i, time));
                 const Vector3 onLine = lineStart + (lineEnd - lineStart) * static_cast<float>(result.x);
                 // A distance that is not a number compares false and is never recorded.
                 const float sqrDist = (onCurve - onLine).SqrMagnitude();
                 if (sqrDist < bestSqrDist) {
                     bestSqrDist = sqrDist;
-                    resultSegmentIndex = i;
-                    resultTime = time;
+                    bestTime = time;
                 }
             }
         }
-    }
+        return bestSqrDist;
+    };
+    SearchNearestSegmentsFirst(curve.NumSegments(), lowerBound, search, resultSegmentIndex, resultTime);
 }
 
 }  // namespace Marrowby::Quillon

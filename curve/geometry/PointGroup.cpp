@@ -38,20 +38,6 @@ void PointGroup::SetPointLocked(bool state) {
     if (state) rightTangent = -leftTangent;
 }
 
-Vector3 PointGroup::LockAxis(Vector3 vector, DimensionLockMode lockMode) {
-    switch (lockMode) {
-        case DimensionLockMode::none:
-            return vector;
-        case DimensionLockMode::x:
-            return {0, vector.y, vector.z};
-        case DimensionLockMode::y:
-            return {vector.x, 0, vector.z};
-        case DimensionLockMode::z:
-            return {vector.x, vector.y, 0};
-    }
-    return Vector3::zero();
-}
-
 DimensionLockMode PointGroup::LockMode() const {
     if (!owner) throw std::logic_error("PointGroup: not part of a path (owner is not set)");
     return owner->dimensionLockMode;

@@ -41,7 +41,19 @@ public:
     // Locking mirrors the left handle into the right one at once: the left handle wins.
     void SetPointLocked(bool state);
 
-    static engine::Vector3 LockAxis(engine::Vector3 vector, DimensionLockMode lockMode);
+    static engine::Vector3 LockAxis(engine::Vector3 vector, DimensionLockMode lockMode) {
+        switch (lockMode) {
+            case DimensionLockMode::none:
+                return vector;
+            case DimensionLockMode::x:
+                return {0, vector.y, vector.z};
+            case DimensionLockMode::y:
+                return {vector.x, 0, vector.z};
+            case DimensionLockMode::z:
+                return {vector.x, vector.y, 0};
+        }
+        return engine::Vector3::zero();
+    }
 
     // `value` is an absolute curve-local position, for the point or for one of its handles.
     void SetPositionLocal(PointGroupIndex index, engine::Vector3 value);

@@ -1,5 +1,6 @@
 #include "curve/geometry/Segment.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "curve/geometry/BezierCurve.h"
@@ -45,16 +46,17 @@ float Segment::GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
                                Vector3& lowerReference) const {
     if (length_ < 0 || length_ > length) throw std::invalid_argument(kLengthOutOfBounds);
     if (length_ < samples.at(0).distanceFromStartOfSegment) throw std::runtime_error(kNoPointAtZero);
-    for (size_t i = 1; i < samples.size(); ++i) {
-        const PointOnCurve& upper = samples[i];
-        if (upper.distanceFromStartOfSegment > length_) {
-            const PointOnCurve& lower = samples[i - 1];
-            lowerPoint = &lower;
-            lowerReference = lower.reference;
-            float fraction = (length_ - lower.distanceFromStartOfSegment) /
-                             (upper.distanceFromStartOfSegment - lower.distanceFromStartOfSegment);
-            return engine::Mathf::Lerp(lower.time, upper.time, fraction);
-        }
+    // Distances never fall along the samples, so the first one beyond the length is found by halving.
+    const auto upper =
+        std::upper_bound(samples.begin() + 1, samples.end(), length_,
+                         [](float d, const PointOnCurve& p) { return d < p.distanceFromStartOfSegment; });
+    if (upper != samples.end()) {
+        const PointOnCurve& lower = *(upper - 1);
+        lowerPoint = &lower;
+        lowerReference = lower.reference;
+        float fraction = (length_ - lower.distanceFromStartOfSegment) /
+                         (upper->distanceFromStartOfSegment - lower.distanceFromStartOfSegment);
+        return engine::Mathf::Lerp(lower.time, upper->time, fraction);
     }
     // Exactly at the end: the span below the last sample.
     const PointOnCurve& lower = samples.at(samples.size() - 2);
@@ -66,14 +68,13 @@ float Segment::GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
 float Segment::GetDistanceAtTime(float time) const {
     if (time < 0 || time > 1) throw std::invalid_argument(kLengthOutOfBounds);
     if (time < samples.at(0).time) throw std::runtime_error(kNoPointAtZero);
-    for (size_t i = 1; i < samples.size(); ++i) {
-        const PointOnCurve& upper = samples[i];
-        if (upper.time > time) {
-            const PointOnCurve& lower = samples[i - 1];
-            float fraction = (time - lower.time) / (upper.time - lower.time);
-            return engine::Mathf::LerpUnclamped(lower.distanceFromStartOfSegment,
-                                                upper.distanceFromStartOfSegment, fraction);
-        }
+    const auto upper = std::upper_bound(samples.begin() + 1, samples.end(), time,
+                                        [](float t, const PointOnCurve& p) { return t < p.time; });
+    if (upper != samples.end()) {
+        const PointOnCurve& lower = *(upper - 1);
+        float fraction = (time - lower.time) / (upper->time - lower.time);
+        return engine::Mathf::LerpUnclamped(lower.distanceFromStartOfSegment,
+                                            upper->distanceFromStartOfSegment, fraction);
     }
     return samples.back().distanceFromStartOfSegment;
 }

@@ -7,6 +7,7 @@ class Utils {
 public:
     static float ModFloat(float x, float m);
     static int ModInt(int x, int m);
+
 };
 
 }  // namespace Marrowby::Quillon

@@ -100,10 +100,10 @@ Vector3 ExtrudeSampler::SampleAt(float primaryCurveDistance, float secondaryCurv
         if (!closed) return result(SamplePosition(list[0], secondaryCurveDistance));
         return interpolate(list[n - 1], list[0], distanceOf(n - 1) - primaryCurve.GetLength(), distanceOf(0));
     }
-    for (size_t k = 1; k < n; ++k) {
-        const float upperDistance = distanceOf(k);
-        if (d < upperDistance) return interpolate(list[k - 1], list[k], distanceOf(k - 1), upperDistance);
-    }
+    const size_t k = FirstKeyframeWhere(list, [&](const ExtrudeSamplerPoint& keyframe) {
+        return d < keyframe.GetDistance(primaryCurve, useCachedDistance);
+    });
+    if (k < n) return interpolate(list[k - 1], list[k], distanceOf(k - 1), distanceOf(k));
     if (!closed) return result(SamplePosition(list[n - 1], secondaryCurveDistance));
     return interpolate(list[n - 1], list[0], distanceOf(n - 1), distanceOf(0) + primaryCurve.GetLength());
 }

@@ -126,13 +126,10 @@ public:
             point = curve.isClosedLoop ? &list.back() : &list.front();
             return true;
         }
-        point = &list.back();
-        for (size_t k = 0; k < list.size(); ++k) {
-            if (list[k].GetDistance(curve) > distance) {
-                point = &list[k - 1];
-                break;
-            }
-        }
+        // Keyframes are sorted, so their distances never fall: halve to the first one beyond `distance`.
+        const size_t above = FirstKeyframeWhere(
+            list, [&](const SamplerPointType& keyframe) { return keyframe.GetDistance(curve) > distance; });
+        point = &list[above - 1];
         return true;
     }
 
@@ -185,6 +182,23 @@ public:
         for (auto& point : points) point->owner = this;
         // The keyframes changed under it; the component rebuilds the list after loading.
         points_openCurveOnly.reset();
+    }
+
+protected:
+    // The first index from 1 on whose keyframe meets `beyond` (a test that, once true, stays true along
+    // the list), or the size when none does.
+    template <class Beyond>
+    static size_t FirstKeyframeWhere(const KeyframeList<SamplerPointType>& list, Beyond beyond) {
+        size_t low = 1;
+        size_t high = list.size();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (beyond(list[middle]))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
     }
 
 private:

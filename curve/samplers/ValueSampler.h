@@ -49,16 +49,17 @@ public:
             const float tail = curve.GetLength() - last.GetDistance(curve, useCachedDistance);
             return Lerp(last.value, first.value, (distance + tail) / (firstDistance + tail));
         }
-        float lowerDistance = firstDistance;
-        for (size_t k = 1; k < n; ++k) {
+        // The span that ends at the first keyframe at or beyond the distance.
+        const size_t k = Base::FirstKeyframeWhere(list, [&](const SamplerPointType& keyframe) {
+            return distance <= keyframe.GetDistance(curve, useCachedDistance);
+        });
+        const float lowerDistance = list[k - 1].GetDistance(curve, useCachedDistance);
+        if (k < n) {
+            const SamplerPointType& lower = list[k - 1];
+            if (lower.interpolationMode == KeyframeInterpolationMode::Flat) return lower.value;
             const float upperDistance = list[k].GetDistance(curve, useCachedDistance);
-            if (distance <= upperDistance) {
-                const SamplerPointType& lower = list[k - 1];
-                if (lower.interpolationMode == KeyframeInterpolationMode::Flat) return lower.value;
-                return Lerp(lower.value, list[k].value,
-                            (distance - lowerDistance) / (upperDistance - lowerDistance));
-            }
-            lowerDistance = upperDistance;
+            return Lerp(lower.value, list[k].value,
+                        (distance - lowerDistance) / (upperDistance - lowerDistance));
         }
         if (!seamLerp) return last.value;
         const float tail = curve.GetLength() - lowerDistance;

@@ -13,12 +13,6 @@ Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
     return onNormal * (Dot(v, onNormal) / sq);
 }
 
-Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
-    float sq = Dot(planeNormal, planeNormal);
-    if (sq < kTinySqr) return v;
-    return v - planeNormal * (Dot(v, planeNormal) / sq);
-}
-
 Vector3 Vector3::Reflect(const Vector3& direction, const Vector3& normal) {
     return direction - normal * (2.0f * Dot(normal, direction));
 }

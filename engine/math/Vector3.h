@@ -121,4 +121,10 @@ inline bool operator!=(const Vector3& a, const Vector3& b) {
     return !(a == b);
 }
 
+inline Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
+    float sq = Dot(planeNormal, planeNormal);
+    if (sq < Mathf::Epsilon * Mathf::Epsilon) return v;
+    return v - planeNormal * (Dot(v, planeNormal) / sq);
+}
+
 }  // namespace engine

@@ -1,0 +1,176 @@
+// The searched path queries against the plain scans they replace, on random paths.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "bench/reference/PlainCurveQueries.h"
+#include "curve/geometry/ClosestPointOnCurve.h"
+#include "curve/geometry/ClosestPointOnCurveToLine.h"
+#include "curve/geometry/DimensionLockMode.h"
+#include "curve/mesh/TransformBlob.h"
+#include "engine/world/World.h"
+#include "engine/math/Quaternion.h"
+#include "tests/curve/PathBuilder.h"
+
+namespace {
+
+using namespace curve_test;
+using Marrowby::Quillon::ClosestPointOnCurve;
+using Marrowby::Quillon::ClosestPointOnCurveToLine;
+using Marrowby::Quillon::DimensionLockMode;
+using Marrowby::Quillon::PointOnCurve;
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(Vector3 a, Vector3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// Random corners with random handles; some paths closed, some locked flat, some sampled coarsely, and
+// some with zero-length handles and repeated corners, which give zero tangents and empty segments.
+struct RandomPath {
+    Curve3D curve;
+    BezierCurve* path = nullptr;
+
+    explicit RandomPath(unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> coordinate(-30, 30);
+        std::uniform_real_distribution<float> handle(-6, 6);
+        auto vector = [&](auto& d) { return Vector3(d(random), d(random), d(random)); };
+        const int groups = 2 + static_cast<int>(random() % 30);
+        std::vector<GroupPoints> points;
+        for (int i = 0; i < groups; ++i) {
+            Vector3 p = (i > 0 && random() % 9 == 0) ? points.back().position : vector(coordinate);
+            bool flat = random() % 7 == 0;
+            points.push_back({p, flat ? p : p + vector(handle), flat ? p : p + vector(handle)});
+        }
+        curve.samplesPerSegment = random() % 4 == 0 ? 2 + static_cast<int>(random() % 8) : 50;
+        path = &BuildPath(curve, points, random() % 3 == 0);
+        if (random() % 4 == 0) {
+            path->dimensionLockMode = DimensionLockMode::y;
+            path->Recalculate();
+        }
+    }
+};
+
+TEST(SearchedQueries, PointAtDistanceMatchesTheScan) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        RandomPath random(seed);
+        const BezierCurve& path = *random.path;
+        const float length = path.GetLength();
+        const float firstLength = path.segments.front().length;
+        std::mt19937 pick(seed);
+        std::uniform_real_distribution<float> along(-0.2f * length, 1.2f * length);
+        std::vector<float> distances = {0, length, -1, length + 1, firstLength, firstLength * 0.5f};
+        for (const auto& segment : path.segments) distances.push_back(segment.cummulativeLength);
+        for (int i = 0; i < 300; ++i) distances.push_back(along(pick));
+        for (float d : distances) {
+            for (bool tangent : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << "seed " << seed << " distance " << d);
+                const PointOnCurve fast = path.GetPointAtDistance(d, tangent);
+                const PointOnCurve plain = plain::PointAtDistance(path, d, tangent);
+                // Within the first segment both take the same steps, so the same bits.
+                if (plain.segmentIndex == 0 && fast.segmentIndex == 0) {
+                    EXPECT_TRUE(SameBits(fast.time, plain.time) && SameBits(fast.position, plain.position) &&
+                                SameBits(fast.tangent, plain.tangent) &&
+                                SameBits(fast.reference, plain.reference));
+                    continue;
+                }
+                // Elsewhere the remainder is one subtraction of the segment's start rather than one per
+                // segment before it: the same point up to the rounding of the sums.
+                const float tolerance = 1e-5f * (length + 60);
+                EXPECT_NEAR(fast.distanceFromStartOfCurve, plain.distanceFromStartOfCurve, tolerance);
+                EXPECT_VEC_NEAR(fast.position, plain.position, 20 * tolerance);
+                if (fast.segmentIndex == plain.segmentIndex) {
+                    EXPECT_NEAR(fast.time, plain.time, 1e-3f);
+                }
+            }
+        }
+    }
+}
+
+TEST(SearchedQueries, DistanceAtSegmentIndexAndTimeIsTheScansBitForBit) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        RandomPath random(seed);
+        const BezierCurve& path = *random.path;
+        std::mt19937 pick(seed);
+        for (int s = 0; s < path.NumSegments(); ++s)
+            for (float t : {0.0f, 1.0f, std::uniform_real_distribution<float>(0, 1)(pick), 0.5f})
+                EXPECT_TRUE(SameBits(path.GetDistanceAtSegmentIndexAndTime(s, t),
+                                     plain::DistanceAtSegmentIndexAndTime(path, s, t)))
+                    << "seed " << seed << " segment " << s << " time " << t;
+        if (!path.isClosedLoop) {
+            EXPECT_EQ(path.GetDistanceAtSegmentIndexAndTime(path.NumSegments(), 0), path.GetLength());
+        }
+    }
+}
+
+TEST(SearchedQueries, ClosestPointsAreThoseOfTheFullSearch) {
+    engine::World world;
+    engine::GameObject& object = world.CreateGameObject("Turned");
+    object.transform().SetPosition({3, -2, 7});
+    object.transform().SetRotation(engine::Quaternion::Euler(20, 70, -10));
+    object.transform().SetLocalScale({2, 0.5f, 1});
+    const Marrowby::Quillon::TransformBlob blob(object.transform(), std::nullopt, nullptr);
+
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        RandomPath random(seed);
+        const BezierCurve& path = *random.path;
+        std::mt19937 pick(seed);
+        std::uniform_real_distribution<float> near(-40, 40);
+        std::uniform_real_distribution<float> along(0, path.GetLength());
+        for (int i = 0; i < 120; ++i) {
+            // Points scattered round the path, points on it (joints included) and far ones.
+            Vector3 point = i % 3 == 0   ? path.GetPointAtDistance(along(pick), false).position
+                            : i % 3 == 1 ? Vector3(near(pick), near(pick), near(pick))
+                                         : Vector3(near(pick), near(pick), near(pick)) * 50;
+            if (i % 17 == 0) point = path.GetSegmentPositionAtTime(0, 1);
+            int fastSegment = -7, plainSegment = -7;
+            float fastTime = -7, plainTime = -7;
+            ClosestPointOnCurve::GetClosestPoint(path, point, fastSegment, fastTime);
+            plain::ClosestPoint(path, point, plainSegment, plainTime);
+            EXPECT_EQ(fastSegment, plainSegment) << "seed " << seed << " point " << i;
+            EXPECT_TRUE(SameBits(fastTime, plainTime)) << "seed " << seed << " point " << i;
+
+            const Vector3 direction(near(pick), near(pick), near(pick));
+            for (const Marrowby::Quillon::TransformBlob* mapping :
+                 {static_cast<decltype(&blob)>(nullptr), &blob}) {
+                ClosestPointOnCurveToLine::GetClosestPointToLine(path, point, point + direction, fastSegment,
+                                                                 fastTime, mapping);
+                plain::ClosestPointToLine(path, point, point + direction, plainSegment, plainTime, mapping);
+                EXPECT_EQ(fastSegment, plainSegment) << "seed " << seed << " line " << i;
+                EXPECT_TRUE(SameBits(fastTime, plainTime)) << "seed " << seed << " line " << i;
+            }
+        }
+    }
+}
+
+TEST(SearchedQueries, ProfileValuesAreTheScansBitForBit) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        RandomPath random(seed);
+        const BezierCurve& path = *random.path;
+        auto& sizes = *random.curve.sizeSampler;
+        sizes._useKeyframes = true;
+        std::mt19937 pick(seed);
+        std::uniform_real_distribution<float> along(0, path.GetLength());
+        const int keyframes = 1 + static_cast<int>(pick() % 12);
+        for (int k = 0; k < keyframes; ++k) {
+            sizes.InsertPointAtDistance(along(pick), path);
+            sizes.points.back()->value = 1 + static_cast<float>(pick() % 5);
+            if (pick() % 3 == 0)
+                sizes.points.back()->interpolationMode = Marrowby::Quillon::KeyframeInterpolationMode::Flat;
+        }
+        sizes.CacheDistances(path);
+        for (int i = 0; i < 200; ++i) {
+            const float d = i == 0 ? sizes.points.front()->GetDistance(path) : along(pick) * 1.1f - 1;
+            for (bool cached : {true, false})
+                EXPECT_TRUE(SameBits(sizes.GetValueAtDistance(d, path, cached),
+                                     plain::ValueAtDistance(sizes, d, path, cached)))
+                    << "seed " << seed << " distance " << d;
+        }
+    }
+}
+
+}  // namespace
