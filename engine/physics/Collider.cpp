@@ -26,6 +26,14 @@ std::optional<ConvexGap> Collider::Touch(const Convex& shape) const {
     return gap;
 }
 
+void Collider::Teleported() {
+    if (hasPreviousPosition_) previousPosition_ = transform().TransformPoint(center);
+}
+
+void Teleported(GameObject& object) {
+    for (Collider* collider : object.GetComponentsInChildren<Collider>()) collider->Teleported();
+}
+
 void Collider::StoredFields(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger);
     v.Field("center", center);

@@ -32,6 +32,10 @@ public:
     // `shape`), or nothing.
     virtual std::optional<ConvexGap> Touch(const Convex& shape) const;
 
+    // Tells the physics that the collider was put where it stands, not moved there: the next step does
+    // not sweep it along the jump, only along whatever motion follows before that step.
+    void Teleported();
+
     void StoredFields(FieldVisitor& v) override;
     void OnEnable() final;
     void OnDisable() final;
@@ -48,6 +52,9 @@ private:
     Vector3 previousPosition_;
     bool hasPreviousPosition_ = false;
 };
+
+// Teleported on every collider of the object and of its children: a placement, not a motion.
+void Teleported(GameObject& object);
 
 // The lengths of the object's world axes: the scale a shape takes from its transform.
 Vector3 AxisScale(const Matrix4x4& localToWorld);

@@ -38,7 +38,8 @@ struct RaycastHit {
 // swept by the motion relative to the other side), so a fast arrow cannot pass through a thin body
 // between two steps. The path includes its start, so the step that carries a collider out of a zone
 // still finds it touching and the next raises the exit. A collider's first step after it is enabled
-// tests where it stands only: a pooled object shown somewhere new is not swept from where it was.
+// tests where it stands only: a pooled object shown somewhere new is not swept from where it was. A
+// collider told it was Teleported is swept only from where it was put.
 class PhysicsWorld {
 public:
     static constexpr int LayerCount = 32;

@@ -11,7 +11,8 @@ void AuthorObjects(engine::GameObject& root) {
     });
     for (engine::Component* c : components) c->OnEdit();
     for (engine::Component* c : components)
-        if (auto* placement = dynamic_cast<MoveAlongCurveController*>(c)) placement->MoveAlongCurve();
+        if (auto* placement = dynamic_cast<MoveAlongCurveController*>(c))
+            placement->PlaceAt(placement->distanceAlongCurve, placement->xOffset);
 }
 
 nlohmann::ordered_json AuthorLevel(engine::World& world, const nlohmann::ordered_json& document,

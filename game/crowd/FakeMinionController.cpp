@@ -15,7 +15,7 @@ void FakeMinionController::SetupFakeMinion(engine::Vector3 _startPosition, float
     transform().SetPosition(_startPosition);
     distanceAlongCurve = _distanceAlongCurve;
     xOffset = _xOffset;
-    if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
+    if (moveAlongCurveController) moveAlongCurveController->PlaceAt(distanceAlongCurve, xOffset);
 }
 
 void FakeMinionController::OnEnable() {

@@ -28,7 +28,7 @@ void MinionMovementController::SetupMovementData(float _xOffset, float _yOffset,
     distanceToTarget = _distanceToTarget;
     distanceAlongCurve = _distanceAlongCurve - _yOffset;
     // The leader's steering and the limits apply from the next step on.
-    if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, _xOffset);
+    if (moveAlongCurveController) moveAlongCurveController->PlaceAt(distanceAlongCurve, _xOffset);
     go = true;
     x = _minX - maxXOffset;
     x2 = maxXOffset - _maxX;

@@ -37,7 +37,7 @@ void BonusController::OnCreate() {
 }
 
 void BonusController::OnStart() {
-    if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
+    if (moveAlongCurveController) moveAlongCurveController->PlaceAt(distanceAlongCurve, xOffset);
 }
 
 void BonusController::OnEdit() {

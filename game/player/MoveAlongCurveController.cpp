@@ -1,11 +1,14 @@
 #include "game/player/MoveAlongCurveController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/world/World.h"
 
 using Marrowby::Quillon::Curve3D;
 
-void MoveAlongCurveController::OnStart() { curve = world().FindFirstActive<Curve3D>(); }
+void MoveAlongCurveController::OnStart() {
+    curve = world().FindFirstActive<Curve3D>();
+}
 
 void MoveAlongCurveController::StoredFields(engine::FieldVisitor& v) {
     v.Field("distanceAlongCurve", distanceAlongCurve);
@@ -20,6 +23,11 @@ void MoveAlongCurveController::SetValues(float distance, float offset) {
 void MoveAlongCurveController::SetValuesAndMove(float distance, float offset) {
     SetValues(distance, offset);
     MoveAlongCurve();
+}
+
+void MoveAlongCurveController::PlaceAt(float distance, float offset) {
+    SetValuesAndMove(distance, offset);
+    engine::Teleported(gameObject());
 }
 
 void MoveAlongCurveController::MoveAlongCurve() {

@@ -14,6 +14,9 @@ public:
     // Stores both values; the object does not move.
     void SetValues(float distanceAlongCurve, float xOffset);
     void SetValuesAndMove(float distanceAlongCurve, float xOffset);
+    // SetValuesAndMove as a placement rather than a motion: the physics does not sweep the object's
+    // colliders along the jump (a re-slotted follower passes no trap on its way to the new slot).
+    void PlaceAt(float distanceAlongCurve, float xOffset);
     // Stands on the curve point, offset along the right axis the object had before this call, and faces
     // along the track with the curve's reference as up.
     void MoveAlongCurve();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,15 +193,40 @@ TEST(ContactEvents, FastColliderHitsWhatItPassesBetweenFrames) {
     }
 }
 
-TEST(ContactEvents, AColliderShownAgainIsNotSweptFromWhereItWasHidden) {
+TEST(ContactEvents, AColliderPutSomewhereNewIsNotSweptFromWhereItWas) {
+    // The arrow starts at z 0; the enemy stands at z 5, on the way to z 10.
     struct Case {
         std::string name;
-        bool hiddenWhileMoved;
+        std::function<void(GameObject& arrow)> move;
         bool hit;
     };
     const std::vector<Case> cases = {
-        {"moved while shown: swept through", false, true},
-        {"moved while hidden, as a pool reuses it", true, false},
+        {"moved while shown: swept through",
+         [](GameObject& a) {
+             a.transform().SetPosition({0, 0, 10});
+         },
+         true},
+        {"moved while hidden, as a pool reuses it",
+         [](GameObject& a) {
+             a.SetActive(false);
+             a.transform().SetPosition({0, 0, 10});
+             a.SetActive(true);
+         },
+         false},
+        {"placed while shown",
+         [](GameObject& a) {
+             a.transform().SetPosition({0, 0, 10});
+             Teleported(a);
+         },
+         false},
+        // Only the jump is a placement; the motion after it, back across the enemy, is swept.
+        {"placed, then moved on",
+         [](GameObject& a) {
+             a.transform().SetPosition({0, 0, 10});
+             Teleported(a);
+             a.transform().SetPosition({0, 0, 3});
+         },
+         true},
     };
     for (const Case& c : cases) {
         PhysicsScene scene;
@@ -208,9 +234,7 @@ TEST(ContactEvents, AColliderShownAgainIsNotSweptFromWhereItWasHidden) {
         scene.Body(arrow, true);
         scene.Sphere("enemy", {0, 0, 5}, 0.3f, 6);
         scene.Frame();
-        if (c.hiddenWhileMoved) arrow.SetActive(false);
-        arrow.transform().SetPosition({0, 0, 10});
-        arrow.SetActive(true);
+        c.move(arrow);
         scene.Frame();
         EXPECT_EQ(scene.world.physics().ContactCount(), c.hit ? 1 : 0) << c.name;
     }

@@ -95,6 +95,34 @@ TEST(Archer, DriftsBackToItsSlotThenFollowsExactly) {
     EXPECT_NEAR(m.transform().position().z, scene.leader().distanceAlongCurve - 1, 1e-3f);
 }
 
+TEST(Archer, ReSlottingPutsTheArcherInItsNewSlotWithoutSweepingItPastATrap) {
+    // A blade 3 units behind the archer, touching neither its slot nor one 6 units further back.
+    struct Case {
+        const char* name;
+        bool reSlotted;  // else it runs there within one step
+        bool dies;
+    };
+    for (const Case& c : {Case{"re-slotted", true, false}, Case{"run there", false, true}}) {
+        CrowdScene scene;
+        scene.StartPlay();
+        scene.formation().AddMinion(1, false, FAR_AWAY, 0);
+        MinionMovementController& m = scene.Follower(0);
+        scene.Step();  // the archer has stood somewhere in a physics step
+
+        engine::GameObject& blade = scene.world().CreateGameObject("Blade");
+        blade.SetLayer(Layers::Trap);
+        blade.transform().SetPosition(m.transform().position() - Vector3(0, 0, 3));
+        blade.AddComponent<engine::BoxCollider>().SetSize({0.2f, 2, 0.2f});
+        const float leader = scene.leader().GetDistanceAlongCurve();
+        if (c.reSlotted)
+            m.SetupMovementData(m.xOffset, m.yOffset + 6, leader, m.distanceToTarget, 0, 0);
+        else
+            m.moveAlongCurveController->SetValuesAndMove(leader - m.yOffset - 6, m.xOffset);
+        scene.Step();
+        EXPECT_EQ(scene.FollowerCount(), c.dies ? 0u : 1u) << c.name;
+    }
+}
+
 TEST(Archer, DiesOnlyOnTouchingATrap) {
     struct Case {
         int layer;
