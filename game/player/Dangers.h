@@ -16,8 +16,6 @@ struct Danger {
     float right = 0;
     int id = 0;                // the trap's instance id, the same every frame
     engine::Vector3 position;  // where it stands in the world
-
-    float centre() const { return (left + right) / 2; }
 };
 
 std::vector<Danger> Dangers(const engine::World& world);

@@ -56,26 +56,22 @@ Novice::Aim Novice::Look() const {
     float planned = pendingSet_ ? pending_.x : aim_.x;
 
     // A trap or a red panel close ahead in the leader's way: out of it, to the nearer side with room.
-    struct Band {
-        float distance, left, right;
-        int id;
-    };
-    std::vector<Band> bands;
+    std::vector<Danger> bands;
     for (const Danger& danger : Dangers(world_))
-        if (OnScreen(danger.position))
-            bands.push_back({danger.distance, danger.left, danger.right, danger.id});
+        if (OnScreen(danger.position)) bands.push_back(danger);
     std::vector<BonusController*> gates;
     for (BonusController* bonus : world_.FindAll<BonusController>()) {
         if (!bonus->ColliderComponent || !bonus->ColliderComponent->enabled()) continue;
         if (!OnScreen(bonus->transform().position())) continue;
         if (Number(*bonus) < 0)
             bands.push_back({bonus->distanceAlongCurve, bonus->xOffset - PANEL_REACH,
-                             bonus->xOffset + PANEL_REACH, bonus->GetInstanceID()});
+                             bonus->xOffset + PANEL_REACH, bonus->GetInstanceID(),
+                             bonus->transform().position()});
         else
             gates.push_back(bonus);
     }
-    const Band* nearest = nullptr;
-    for (const Band& band : bands) {
+    const Danger* nearest = nullptr;
+    for (const Danger& band : bands) {
         float ahead = band.distance - d;
         bool inTheWay = planned > band.left - CLEARANCE && planned < band.right + CLEARANCE;
         if (ahead > 0 && ahead < TRAP_NOTICE * pace && inTheWay &&
