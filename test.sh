@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything, the web build too, and runs every test; exits non-zero on any failure.
-#   ./test.sh           the full run (CI runs this)
-#   ./test.sh --quick   the native build's unit tests only, for the edit loop: no web build, no
-#                       browser, no screenshots or window
+#   ./test.sh             the full run (CI runs this)
+#   ./test.sh --quick     the native build's unit tests only, for the edit loop: no web build, no
+#                         browser, no screenshots or window
+#   ./test.sh --sanitize  the native suites built with ASan and UBSan in build-sanitize/ (CI runs it too)
 set -euo pipefail
 cd "$(dirname "$0")"
 quick=0
 case "${1:-}" in
     "") ;;
     --quick) quick=1 ;;
+    --sanitize)
+        ARCHERS_BUILD_DIR=build-sanitize ARCHERS_CMAKE_ARGS=-DARCHERS_SANITIZE=ON tools/setup.sh
+        # Halt on the first report; Mesa's GL driver leaks in the window and screenshot runs are its own.
+        export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+        export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt:print_suppressions=0"
+        exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+        ;;
     *)
-        echo "test.sh: unknown option '$1' (try --quick)" >&2
+        echo "test.sh: unknown option '$1' (try --quick or --sanitize)" >&2
         exit 2
         ;;
 esac
@@ -21,3 +29,7 @@ fi
 ./web.sh --no-serve
 tests/web/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Each fuzz target for half a minute, where clang is there (.ci/run installs it).
+if command -v clang++ >/dev/null; then
+    for target in level curve store mesh_tool; do tools/fuzz.sh "$target" 30; done
+fi

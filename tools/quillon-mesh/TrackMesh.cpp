@@ -14,7 +14,11 @@ using Json = nlohmann::ordered_json;
 
 std::unique_ptr<Curve3D> LoadCurve(const std::string& path) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    Json document = engine::ParseJson(engine::ReadTextFile(path, name), name);
+    return ReadCurve(engine::ReadTextFile(path, name), name);
+}
+
+std::unique_ptr<Curve3D> ReadCurve(const std::string& text, const std::string& name) {
+    Json document = engine::ParseJson(text, name);
     if (!document.is_object()) throw std::runtime_error(name + ": expected a JSON object");
 
     const Json* stored = &document;
