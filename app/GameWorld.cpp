@@ -21,15 +21,27 @@ std::unique_ptr<engine::World> MakeGameWorld(const Options& options) {
 
 std::unique_ptr<engine::World> MakeGameWorld(const Options& options,
                                              std::unique_ptr<engine::StoreBackend> store) {
+    const std::filesystem::path data = DataFolder(options);
+    std::error_code error;
+    if (std::filesystem::exists(data, error) && !std::filesystem::is_directory(data, error))
+        throw std::runtime_error("the data folder '" + data.string() + "' is a file, not a folder");
     engine::WorldSetup setup;
     setup.store = std::move(store);
     setup.services = engine::Services::Local(DataFolder(options) / "analytics.jsonl");
     setup.assetRoot = options.assetDir;
     auto world = std::make_unique<engine::World>(std::move(setup));
     RegisterContent(*world, {.debugPanel = options.debug});
-    // Asked for one run only: the stored progress is left as it is until the game itself saves.
-    if (options.level) world->store().SetInt(LevelController::CURRENT_LEVEL, *options.level);
+    // Asked for one run only: the stored level is kept unless the run itself moves it, as a win does.
+    if (options.level) {
+        const int levels = CountLevels(world->assets());
+        if (*options.level > levels)
+            throw UsageError("--level " + std::to_string(*options.level) + ": there are levels 1 to " +
+                             std::to_string(levels) + " in '" + (options.assetDir / "levels").string() + "'");
+        world->store().SetIntForRun(LevelController::CURRENT_LEVEL, *options.level);
+    }
     return world;
 }
 
-const char* BootSceneName() { return BOOT_SCENE; }
+const char* BootSceneName() {
+    return BOOT_SCENE;
+}

@@ -56,8 +56,10 @@ float ParseSeconds(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (text.empty() || used != text.size() || !(value > 0))
-        throw std::invalid_argument(option + " wants a number of seconds above 0, not '" + text + "'");
+    // A day at most: a run without an end is no run.
+    if (text.empty() || used != text.size() || !(value > 0) || !(value <= 86400))
+        throw std::invalid_argument(option + " wants a number of seconds above 0 and at most 86400, not '" +
+                                    text + "'");
     return value;
 }
 

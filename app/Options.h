@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct Options {
                : novice  ? Driver::Novice
                          : Driver::Hold;
     }
+};
+
+// A mistake in the command line, for the user; exit status 2.
+struct UsageError : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
 };
 
 // Throws std::invalid_argument with a message for the user.

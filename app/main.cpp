@@ -23,9 +23,17 @@ int main(int argc, char** argv) {
         std::cout << USAGE;
         return 0;
     }
-    if (!options.author.empty()) return AuthorLevels(options.author);
-    if (options.edit) return RunEditor(options);
-    if (options.screenshot) return TakeScreenshot(options);
-    if (options.headless) return RunHeadless(options);
-    return RunWindowed(options);
+    try {
+        if (!options.author.empty()) return AuthorLevels(options.author);
+        if (options.edit) return RunEditor(options);
+        if (options.screenshot) return TakeScreenshot(options);
+        if (options.headless) return RunHeadless(options);
+        return RunWindowed(options);
+    } catch (const UsageError& e) {
+        std::cerr << "archers: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "archers: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "curve/geometry/Curve3D.h"
+#include "curve/geometry/Errors.h"
 #include "curve/geometry/Utils.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -325,6 +326,7 @@ float BezierCurve::GetLength() const {
 }
 
 PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) const {
+    RequireFinite(distance, "BezierCurve::GetPointAtDistance", "distance");
     const float length = GetLength();
     const float along = isClosedLoop && (distance < 0 || distance > length)
                             ? Utils::ModFloat(distance, length)
@@ -360,6 +362,7 @@ PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) 
 }
 
 float BezierCurve::GetDistanceAtSegmentIndexAndTime(int segmentIndex, float time) const {
+    RequireFinite(time, "BezierCurve::GetDistanceAtSegmentIndexAndTime", "time");
     // (number of segments, 0) is the last group of an open path: the end.
     if (time == 0 && segmentIndex == static_cast<int>(segments.size())) return GetLength();
     float within = segments.at(static_cast<size_t>(segmentIndex)).GetDistanceAtTime(time);
@@ -389,6 +392,12 @@ std::vector<PointOnCurve> BezierCurve::GetPointsWithSpacing(float spacing) const
         throw std::invalid_argument("BezierCurve::GetPointsWithSpacing: spacing " + std::to_string(spacing) +
                                     " is not positive");
     const float length = GetLength();
+    // A count beyond this is no mesh a device can hold, and beyond an int it is no count at all.
+    constexpr float maxPoints = 1e6f;
+    if (!(length / spacing <= maxPoints))
+        throw std::invalid_argument("BezierCurve::GetPointsWithSpacing: a length of " +
+                                    std::to_string(length) + " at a spacing of " + std::to_string(spacing) +
+                                    " needs more than 1000000 points");
     const int steps = static_cast<int>(std::ceil(length / spacing));
     const int count = isClosedLoop ? steps : steps + 1;
     std::vector<PointOnCurve> points;

@@ -1,5 +1,6 @@
 #include "curve/geometry/Curve3D.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -65,6 +66,10 @@ void Curve3D::StoredFields(engine::FieldVisitor& v) {
     StoredMeshFields(v);
     if (!v.IsReading()) return;
     BindDataToPositionCurve();
+    // Control points that far apart give a length beyond a float, and no place on the track is finite.
+    positionCurve->Recalculate();
+    if (!std::isfinite(positionCurve->GetLength()))
+        v.Fail("positionCurve", "the path's length is beyond a float's range (its points are too far apart)");
     AfterLoading();
 }
 

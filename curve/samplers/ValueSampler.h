@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "curve/geometry/BezierCurve.h"
+#include "curve/geometry/Errors.h"
 #include "curve/samplers/ITypedValueSampler.h"
 #include "curve/samplers/KeyframeInterpolationMode.h"
 #include "curve/samplers/Sampler.h"
@@ -34,6 +35,7 @@ public:
     // keyframe is Linear the seam span interpolates from the last keyframe round to the first. The
     // distance is not wrapped. `useCachedDistance` reads the distances that CacheDistances stored.
     DataType GetValueAtDistance(float distance, const BezierCurve& curve, bool useCachedDistance) const {
+        RequireFinite(distance, "ValueSampler::GetValueAtDistance", "distance");
         if (!_useKeyframes) return constValue;
         KeyframeList<SamplerPointType> list = this->GetPoints(curve);
         const size_t n = list.size();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
@@ -13,9 +14,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const { return RequireObject("its transform").transform(); }
 
-World& Component::world() const { return gameObject_->world(); }
+World& Component::world() const { return RequireObject("its world").world(); }
+
+GameObject& Component::RequireObject(const char* needs) const {
+    // A component made on its own (a tool reading stored data) has neither.
+    if (!gameObject_) throw std::logic_error(TypeName() + ": " + needs + " is asked for, but it is on no object");
+    return *gameObject_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -24,6 +24,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
+    // std::logic_error naming the type when the component is on no object.
     Transform& transform() const;
     World& world() const;
 
@@ -64,6 +65,7 @@ private:
     friend class GameObject;
     friend class World;
 
+    GameObject& RequireObject(const char* needs) const;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -1,6 +1,7 @@
 #include "engine/storage/FileStoreBackend.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,9 +39,9 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string& text) {
     return problem;
 }
 
-// Writes all of `text` to `file`, synced to the disk, or returns why it could not.
+// Writes all of `text` to a new `file`, synced to the disk, or returns why it could not.
 std::optional<std::string> WriteSynced(const fs::path& file, const std::string& text) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot create " + Quoted(file) + " (" + SystemError() + ")";
     std::optional<std::string> problem;
     for (size_t written = 0; written < text.size() && !problem;) {
@@ -65,6 +66,42 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 FileStoreBackend::FileStoreBackend(fs::path file) : file_(std::move(file)) {}
+
+FileStoreBackend::~FileStoreBackend() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool FileStoreBackend::Lock() {
+    if (lockFd_ >= 0) return true;
+    if (lockRefused_) return false;
+    fs::path lock = file_;
+    lock += ".lock";
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        lockRefused_ = true;
+        Log::Error("not saving store file " + Quoted(file_) + ": cannot open its lock " + Quoted(lock) +
+                   " (" + SystemError() + ")");
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lockRefused_ = true;
+        std::string why = errno == EWOULDBLOCK
+                              ? "another game on this data folder holds its lock " + Quoted(lock)
+                              : "cannot lock " + Quoted(lock) + " (" + SystemError() + ")";
+        ::close(fd);
+        Log::Warning("not saving store file " + Quoted(file_) + ": " + why +
+                     "; this game's progress will not be kept");
+        return false;
+    }
+    lockFd_ = fd;
+    // With the lock held no one else saves: what temporary copies remain were left by a crash.
+    std::error_code error;
+    const std::string prefix = file_.filename().string() + ".tmp";
+    for (const auto& entry :
+         fs::directory_iterator(file_.parent_path().empty() ? "." : file_.parent_path(), error))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path(), error);
+    return true;
+}
 
 std::map<std::string, StoreValue> FileStoreBackend::Load() {
     std::error_code error;
@@ -117,8 +154,9 @@ void FileStoreBackend::Save(const std::map<std::string, StoreValue>& entries) {
                    error.message() + ")");
         return;
     }
+    if (!Lock()) return;
     fs::path temporary = file_;
-    temporary += ".tmp";
+    temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++savesMade_);
     std::optional<std::string> problem = WriteSynced(temporary, text);
     if (!problem) {
         fs::rename(temporary, file_, error);

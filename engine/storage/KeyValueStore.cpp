@@ -21,10 +21,20 @@ float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const 
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
+    runOnly_.erase(key);
     entries_[key] = value;
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
+    runOnly_.erase(key);
+    entries_[key] = value;
+}
+
+void KeyValueStore::SetIntForRun(const std::string& key, int value) {
+    if (!runOnly_.contains(key)) {
+        auto it = entries_.find(key);
+        runOnly_[key] = it == entries_.end() ? std::nullopt : std::optional<StoreValue>(it->second);
+    }
     entries_[key] = value;
 }
 
@@ -33,15 +43,25 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
+    runOnly_.erase(key);
     entries_.erase(key);
 }
 
 void KeyValueStore::DeleteAll() {
+    runOnly_.clear();
     entries_.clear();
 }
 
 void KeyValueStore::Save() {
-    backend_->Save(entries_);
+    if (runOnly_.empty()) return backend_->Save(entries_);
+    auto saved = entries_;
+    for (const auto& [key, before] : runOnly_) {
+        if (before)
+            saved[key] = *before;
+        else
+            saved.erase(key);
+    }
+    backend_->Save(saved);
 }
 
 }  // namespace engine

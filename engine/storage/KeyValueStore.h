@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/storage/StoreBackend.h"
@@ -21,6 +22,9 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
+    // A value read as the key's for this run only: saves keep what the key held before, until the key
+    // is set or deleted.
+    void SetIntForRun(const std::string& key, int value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -31,6 +35,8 @@ public:
 private:
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, StoreValue> entries_;
+    // The keys set for this run, with what they held before (nothing: absent).
+    std::map<std::string, std::optional<StoreValue>> runOnly_;
 };
 
 }  // namespace engine

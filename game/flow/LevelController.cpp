@@ -29,14 +29,14 @@ void LevelController::OnStart() {
     world().time().timeScale = 0;
     level = store.GetInt(CURRENT_LEVEL, 1);
     // A number that no level has (an older game with more levels, a hand-edited store) would never
-    // start again: the nearest level plays instead, and the store follows.
+    // start again: the nearest level plays instead. The store keeps the number until play moves it.
     if (MaxLevel >= 1 && (level < 1 || level > MaxLevel)) {
         int nearest = std::clamp(level, 1, MaxLevel);
         engine::Log::Warning(std::string("stored \"") + CURRENT_LEVEL + "\" is " + std::to_string(level) +
                              ", outside 1 to " + std::to_string(MaxLevel) + ": playing level " +
                              std::to_string(nearest));
         level = nearest;
-        store.SetInt(CURRENT_LEVEL, level);
+        store.SetIntForRun(CURRENT_LEVEL, level);
     }
     BuildLevel();
     Jelly = store.GetInt(JELLY_SKIN, 0) == 1;

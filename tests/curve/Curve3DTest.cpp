@@ -124,6 +124,26 @@ TEST(Curve3DComponent, ClearMakesTheDefaultPath) {
     EXPECT_FALSE(curve.IsClosedLoop());
 }
 
+TEST(Curve3DComponent, WorldQueriesOffAnObjectAndDistancesThatAreNoNumberRaise) {
+    Curve3D curve;
+    BuildPath(curve, Polyline({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, false));
+    // Off an object there is no world space: local queries still answer.
+    EXPECT_THROW(curve.GetPointAtDistanceAlongCurve(1), std::logic_error);
+    EXPECT_THROW(curve.GetClosestPointOnCurve({1, 1, 0}), std::logic_error);
+    EXPECT_FLOAT_EQ(curve.positionCurve->GetPointAtDistance(1, false).position.x, 1);
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (float bad : {nan, inf, -inf}) {
+        EXPECT_THROW(curve.positionCurve->GetPointAtDistance(bad, true), std::invalid_argument) << bad;
+        EXPECT_THROW(curve.GetSizeAtDistanceAlongCurve(bad), std::invalid_argument) << bad;
+        EXPECT_THROW(curve.positionCurve->GetDistanceAtSegmentIndexAndTime(0, bad), std::invalid_argument)
+            << bad;
+        EXPECT_THROW(curve.sizeSampler->InsertPointAtDistance(bad, *curve.positionCurve),
+                     std::invalid_argument)
+            << "no keyframe lands at the end for " << bad;
+    }
+    EXPECT_TRUE(curve.sizeSampler->points.empty());
+}
+
 class Curve3DInWorld : public ::testing::Test {
 protected:
     engine::World world;

@@ -224,9 +224,13 @@ TEST(GameFlow, AStoredLevelThatNoAssetHasStartsTheNearestLevelWithAWarning) {
         EXPECT_TRUE(log.Contains("stored \"currentLevel\" is " + std::to_string(stored) +
                                  ", outside 1 to 2: playing level " + std::to_string(played)))
             << stored;
-        // The next save keeps the number that was played, so a win moves on from it.
+        // The store keeps what it held until play moves it; a win moves on from the level played.
         game.world().store().Save();
-        EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), played) << stored;
+        EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), stored) << stored;
+        if (played == 1) {
+            LevelController::Instance->NextLevel(false);
+            EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 2) << stored;
+        }
     }
 }
 

@@ -22,7 +22,7 @@ std::unique_ptr<Curve3D> ReadCurve(const std::string& text, const std::string& n
     if (!document.is_object()) throw std::runtime_error(name + ": expected a JSON object");
 
     const Json* stored = &document;
-    std::string place = name;
+    std::string place = name + ": Curve3D";
     if (document.contains("objects")) {
         stored = nullptr;
         const Json& objects = document["objects"];

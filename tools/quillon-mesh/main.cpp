@@ -25,9 +25,9 @@ reversed with it).
                      holding a Curve3D's stored fields
   -o, --output FILE  write the OBJ to FILE (default: standard output)
   --mode MODE        HollowTube, Flat, Extrude, Cylinder, Mesh or NoMesh (default: the stored mode)
-  --ring N           points per ring of a tube, cylinder or extrusion (2 or more)
-  --flat N           points across a strip and a cylinder's flat face (2 or more)
-  --density D        rings per 10 units of path (above 0; the spacing is at most 100)
+  --ring N           points per ring of a tube, cylinder or extrusion (2 to 1024)
+  --flat N           points across a strip and a cylinder's flat face (2 to 1024)
+  --density D        rings per 10 units of path (above 0, at most 1000; the spacing is at most 100)
   --help             show this text
 )";
 
@@ -45,7 +45,8 @@ struct Options {
     bool help = false;
 };
 
-int WholeNumber(const std::string& option, const std::string& text) {
+int PointCount(const std::string& option, const std::string& text) {
+    const auto [min, max] = Marrowby::Quillon::Curve3D::pointCountRange;
     size_t used = 0;
     int value = 0;
     try {
@@ -54,7 +55,9 @@ int WholeNumber(const std::string& option, const std::string& text) {
         used = 0;
     }
     if (used == 0 || used != text.size()) throw UsageError(option + ": '" + text + "' is not a whole number");
-    if (value < 2) throw UsageError(option + ": " + text + " is below 2");
+    if (value < min || value > max)
+        throw UsageError(option + ": " + text + " is outside " + std::to_string(min) + " to " +
+                         std::to_string(max));
     return value;
 }
 
@@ -67,7 +70,10 @@ float Density(const std::string& text) {
         used = 0;
     }
     if (used == 0 || used != text.size()) throw UsageError("--density: '" + text + "' is not a number");
-    if (!(value > 0)) throw UsageError("--density: " + text + " is not above 0");
+    const float max = Marrowby::Quillon::Curve3D::maxVertexDensity;
+    if (!(value > 0 && value <= max))
+        throw UsageError("--density: " + text + " is not above 0 and at most " +
+                         std::to_string(static_cast<int>(max)));
     return value;
 }
 
@@ -98,9 +104,9 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--mode") {
             options.mode = Mode(value());
         } else if (arg == "--ring") {
-            options.ring = WholeNumber(arg, value());
+            options.ring = PointCount(arg, value());
         } else if (arg == "--flat") {
-            options.flat = WholeNumber(arg, value());
+            options.flat = PointCount(arg, value());
         } else if (arg == "--density") {
             options.density = Density(value());
         } else if (!arg.empty() && arg[0] == '-') {

@@ -89,11 +89,27 @@ TEST(ReadableFloat, EveryFloatComesBackExactlyThroughJson) {
 }
 
 TEST_F(FileStoreBackendTest, SaveReplacesTheFileAndLeavesNoTemporaryCopy) {
-    WriteText(folder / "prefs.json.tmp", "left by a crash");
+    WriteText(folder / "prefs.json.tmp.123.4", "left by a crash");
     Save({{"a", 1}});
     Save({{"b", 2.0f}});
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
     EXPECT_EQ(Load(), (std::map<std::string, StoreValue>{{"b", 2.0f}}));
+}
+
+TEST_F(FileStoreBackendTest, ASecondGameOnTheFolderSaysItWillNotSaveAndLeavesTheStoreAlone) {
+    FileStoreBackend first(file);
+    first.Save({{"currentLevel", 4}});
+    LogCapture capture;
+    FileStoreBackend second(file);
+    EXPECT_EQ(second.Load(), (std::map<std::string, StoreValue>{{"currentLevel", 4}}));
+    second.Save({{"currentLevel", 9}});
+    second.Save({{"currentLevel", 10}});
+    ASSERT_EQ(capture.Entries().size(), 1u) << "said once";
+    EXPECT_EQ(capture.Entries()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(
+        capture.Contains("another game on this data folder holds its lock '" + file.string() + ".lock'"));
+    first.Save({{"currentLevel", 5}});
+    EXPECT_EQ(Load(), (std::map<std::string, StoreValue>{{"currentLevel", 5}}));
 }
 
 TEST_F(FileStoreBackendTest, SaveCreatesTheMissingFolder) {
@@ -171,7 +187,7 @@ TEST_F(FileStoreBackendTest, EarlierAsideCopiesAreNeverOverwritten) {
     // The store goes on working beside them.
     Save({{"a", 1}});
     EXPECT_EQ(Load(), (std::map<std::string, StoreValue>{{"a", 1}}));
-    EXPECT_EQ(folder.Names().size(), 4u);
+    EXPECT_EQ(folder.Names().size(), 5u) << "the three copies, the store and its lock";
 }
 
 TEST_F(FileStoreBackendTest, AFileThatCannotBeReadIsMovedAsideToo) {

@@ -63,6 +63,19 @@ TEST(KeyValueStore, WritesReachTheBackendOnlyOnSave) {
     EXPECT_TRUE(f.backend->Saved().empty());
 }
 
+TEST(KeyValueStore, AValueForTheRunIsReadButNotSavedUntilTheKeyIsSetAgain) {
+    StoreFixture f({{"currentLevel", 2}, {"tutorial", 1}});
+    f.store->SetIntForRun("currentLevel", 7);
+    f.store->SetIntForRun("fresh", 3);
+    f.store->SetInt("tutorial", 0);
+    EXPECT_EQ(f.store->GetInt("currentLevel"), 7);
+    f.store->Save();
+    EXPECT_EQ(f.backend->Saved(), (std::map<std::string, StoreValue>{{"currentLevel", 2}, {"tutorial", 0}}));
+    f.store->SetInt("currentLevel", 8);  // what play itself stores is kept
+    f.store->Save();
+    EXPECT_EQ(f.backend->Saved(), (std::map<std::string, StoreValue>{{"currentLevel", 8}, {"tutorial", 0}}));
+}
+
 TEST(KeyValueStore, LoadsOnlyAtConstruction) {
     StoreFixture f({{"level", 3}});
     f.backend->Save({{"level", 9}});
