@@ -15,6 +15,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "engine/world/World.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
@@ -543,7 +544,7 @@ void EditorSession::Step(const std::string& row, int direction) {
 
 // --- Frames
 
-void EditorSession::Frame(const EditorInput& input, int width, int height, double seconds) {
+void EditorSession::Frame(EditorInput input, int width, int height, double seconds) {
     width_ = width;
     height_ = height;
     if (play_) {
@@ -551,6 +552,11 @@ void EditorSession::Frame(const EditorInput& input, int width, int height, doubl
         return;
     }
     Attach();
+    // The finger that ended a play-test is not an edit.
+    if (waitForRelease_ && !input.pointers.empty())
+        input = {};
+    else
+        waitForRelease_ = false;
     engine::World& world = document_.world();
     world.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
     bool held = !input.pointers.empty();
@@ -889,16 +895,23 @@ void EditorSession::StartPlay() {
         play_->assets().Put(LevelController::LevelAssetPath(1), level);
         play_->store().SetInt(LevelController::CURRENT_LEVEL, 1);
     }
+    // A way back at any time, kept across the game's scene loads. The editor takes its presses itself:
+    // the game's own buttons (the start menu covers the screen) lie over anything made before them.
+    GameObject& back = Widget(*play_, nullptr, {0, 1}, {120, -250}, {200, 90});
+    back.AddComponent<engine::Panel>().color = ACTION;
+    Label(*play_, back, {200, 90}, engine::TextAlignment::Center).text = "Edit";
+    play_->DontDestroyOnLoad(back);
+    backRect_ = back.GetComponent<engine::UIRect>();
     play_->LoadScene(BOOT_SCENE);
     bot_ = LevelBot();
     clock_ = engine::FixedStepClock();
     endedFor_ = 0;
-    status_ = "playing: tap and hold to run; the editor comes back when the level ends";
+    status_ = "back from the play-test";
 }
 
 void EditorSession::StopPlay() {
     play_.reset();
-    status_ = "back in the editor";
+    waitForRelease_ = true;
 }
 
 void EditorSession::PlayFrame(const EditorInput& input, double seconds) {
@@ -906,6 +919,16 @@ void EditorSession::PlayFrame(const EditorInput& input, double seconds) {
     world.input().screenSize = {static_cast<float>(width_), static_cast<float>(height_)};
     bool held = !input.pointers.empty();
     Vector2 position = held ? input.pointers[0].position : world.input().pointerPosition;
+    if (held && last_.empty()) {
+        engine::Rect back = engine::UISystem::ScreenRect(*backRect_, world.input().screenSize);
+        if (position.x >= back.x && position.x <= back.x + back.width && position.y >= back.y &&
+            position.y <= back.y + back.height) {
+            StopPlay();
+            last_ = input.pointers;
+            return;
+        }
+    }
+    last_ = input.pointers;
     for (int steps = clock_.StepsFor(seconds); steps > 0; --steps) {
         if (!(autopilot_ && bot_.Drive(world))) world.input().SetPointer(held, position);
         world.Frame(clock_.step());

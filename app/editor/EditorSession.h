@@ -18,6 +18,7 @@ class Camera;
 class GameObject;
 class LineRenderer;
 class Text;
+class UIRect;
 }  // namespace engine
 
 // A finger or the mouse's left button, in framebuffer pixels from the bottom left.
@@ -53,7 +54,7 @@ public:
     ~EditorSession();
 
     // One displayed frame, `seconds` after the last one.
-    void Frame(const EditorInput& input, int width, int height, double seconds);
+    void Frame(EditorInput input, int width, int height, double seconds);
     engine::World& View();
     LevelDocument& document() { return document_; }
     // Replaces the level (an uploaded file); the reason when it cannot be read.
@@ -122,8 +123,10 @@ private:
     std::unique_ptr<Drag> drag_;
     std::vector<EditorPointer> last_;
     bool autopilot_ = false;
+    bool waitForRelease_ = false;  // presses are ignored until every finger is up
 
     std::unique_ptr<engine::World> play_;
+    engine::UIRect* backRect_ = nullptr;  // the play-test's way back
     engine::FixedStepClock clock_;
     LevelBot bot_;
     float endedFor_ = 0;

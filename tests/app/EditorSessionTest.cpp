@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "game/editor/LevelDocument.h"
 
 using engine::Vector2;
@@ -92,6 +94,16 @@ TEST(EditorSession, APaletteItemDropsWhereTheRoadIsTappedAndTheInspectorEditsIt)
 TEST(EditorSession, APlayTestWithTheBotEndsBackInTheEditor) {
     Editor editor;
     editor.Frame();
+    // The play-test's own button leads back at once.
+    editor.Press("Play");
+    ASSERT_TRUE(editor.session.Playing());
+    for (int frame = 0; frame < 30; ++frame) editor.Frame();
+    Vector2 back = engine::UISystem::ToScreen(Vector2(120, engine::UIRect::ReferenceHeight - 250),
+                                              Vector2(WIDTH, HEIGHT));
+    editor.Tap(back);
+    editor.Frame();
+    EXPECT_FALSE(editor.session.Playing());
+
     editor.Press("Bot off");
     editor.Press("Play");
     ASSERT_TRUE(editor.session.Playing());
