@@ -1,30 +1,14 @@
 #include "app/Authoring.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <stdexcept>
 
 #include "engine/assets/ObjectTree.h"
 #include "engine/core/JsonFields.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/world/World.h"
 #include "game/content/Content.h"
 #include "game/content/LevelAuthoring.h"
-
-namespace {
-
-void WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) throw std::runtime_error(temporary.string() + ": could not write");
-    }
-    std::filesystem::rename(temporary, file);
-}
-
-}  // namespace
 
 int AuthorLevels(const std::vector<std::filesystem::path>& files) {
     int failures = 0;
@@ -35,7 +19,8 @@ int AuthorLevels(const std::vector<std::filesystem::path>& files) {
             engine::World world;
             RegisterContent(world);
             nlohmann::ordered_json authored = AuthorLevel(world, document, name);
-            WriteAtomically(file, engine::ObjectTree::Format(authored));
+            if (auto problem = engine::WriteFileAtomically(file, engine::ObjectTree::Format(authored)))
+                throw std::runtime_error(file.string() + ": not written: " + *problem);
             std::cout << name << ": authored " << authored["objects"].size() << " objects\n";
         } catch (const std::exception& e) {
             std::cerr << e.what() << "\n";

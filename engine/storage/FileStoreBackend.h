@@ -41,7 +41,6 @@ private:
     bool saveBlocked_ = false;
     int lockFd_ = -1;
     bool lockRefused_ = false;
-    int savesMade_ = 0;  // numbers the temporary files
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "engine/assets/ObjectTree.h"
 #include "engine/core/JsonFields.h"
 #include "engine/render/Material.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/content/Content.h"
 #include "game/content/LevelAuthoring.h"
 #include "game/editor/ObjectPalette.h"
@@ -784,23 +784,13 @@ std::string LevelDocument::SaveText() {
 
 void LevelDocument::SaveTo(const std::filesystem::path& path) {
     std::string text = SaveText();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) throw std::runtime_error(temporary.string() + ": could not be written");
-    }
     std::error_code error;
-    if (std::filesystem::exists(path)) {
+    if (std::filesystem::exists(path, error)) {
         std::filesystem::path backup = path;
         backup += ".bak";
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            throw std::runtime_error(backup.string() + ": could not keep the previous file (" +
-                                     error.message() + ")");
+        if (auto problem = engine::WriteFileAtomically(backup, engine::ReadTextFile(path, file_)))
+            throw std::runtime_error("the previous file is not kept as " + backup.string() + ": " + *problem);
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) throw std::runtime_error(path.string() + ": could not be replaced (" + error.message() + ")");
+    if (auto problem = engine::WriteFileAtomically(path, text))
+        throw std::runtime_error(path.string() + " is not saved: " + *problem);
 }

@@ -281,6 +281,9 @@ TEST(LevelDocument, SavingKeepsThePreviousFileAndWritesThroughATemporaryOne) {
     document.SaveTo(file);
     EXPECT_EQ(ReadFile(folder / "Level1.json.bak"), first);
     EXPECT_EQ(ReadFile(file), document.SaveText());
-    EXPECT_FALSE(std::filesystem::exists(folder / "Level1.json.tmp"));
+    // Nothing else is left beside them.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2);
     std::filesystem::remove_all(folder);
 }
