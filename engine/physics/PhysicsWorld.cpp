@@ -162,16 +162,11 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
     // Taken out before any hook runs, since an exit hook may disable more colliders.
     std::vector<Event> exits;
-    for (auto it = contacts_.begin(); it != contacts_.end();) {
-        const Contact& c = it->second;
-        if (c.a != &collider && c.b != &collider) {
-            ++it;
-            continue;
-        }
-        if (c.trigger && c.entered)
-            exits.push_back(Event{Event::Kind::TriggerExit, it->first, c.a, c.b, {}, {}});
-        it = contacts_.erase(it);
-    }
+    std::erase_if(contacts_, [&](const Contact& c) {
+        if (c.a != &collider && c.b != &collider) return false;
+        if (c.trigger && c.entered) exits.push_back(Event{Event::Kind::TriggerExit, c.key, c.a, c.b, {}, {}});
+        return true;
+    });
     for (const Event& e : exits) Raise(e);
 }
 
@@ -198,23 +193,33 @@ void PhysicsWorld::Step(World&, float dt) {
         p.collider->hasPreviousPosition_ = true;
     }
 
-    // Found pairs are sorted by key, and so are the contacts: events come in the same order every run.
-    std::map<uint64_t, Contact> previous;
+    // Found pairs are sorted by key, and so are the contacts: one merge of the two gives the contacts
+    // kept, the new ones and the ended ones, and events come in the same order every run.
+    std::vector<Contact> previous;
     previous.swap(contacts_);
+    contacts_.reserve(found.size());
     std::vector<Event> events;
     std::vector<Event> enters;
+    auto ended = [&](const Contact& c) {
+        if (c.trigger && c.entered)
+            events.push_back(Event{Event::Kind::TriggerExit, c.key, c.a, c.b, {}, {}});
+    };
+    auto old = previous.begin();
     for (const Found& f : found) {
-        auto old = previous.find(f.key);
-        if (old != previous.end() && old->second.trigger == f.trigger) {
-            contacts_.insert(previous.extract(old));
-            continue;
+        for (; old != previous.end() && old->key < f.key; ++old) ended(*old);
+        if (old != previous.end() && old->key == f.key) {
+            const Contact& kept = *old++;
+            if (kept.trigger == f.trigger) {
+                contacts_.push_back(kept);
+                continue;
+            }
+            ended(kept);
         }
-        contacts_.emplace(f.key, Contact{f.a, f.b, f.trigger, false});
+        contacts_.push_back(Contact{f.key, f.a, f.b, f.trigger, false});
         Event::Kind kind = f.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter;
         enters.push_back(Event{kind, f.key, f.a, f.b, f.point, f.normal});
     }
-    for (const auto& [key, c] : previous)
-        if (c.trigger && c.entered) events.push_back(Event{Event::Kind::TriggerExit, key, c.a, c.b, {}, {}});
+    for (; old != previous.end(); ++old) ended(*old);
     events.insert(events.end(), enters.begin(), enters.end());
     Dispatch(events);
 }
@@ -319,12 +324,18 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         if (e.kind != Event::Kind::TriggerExit) {
             // A hook earlier in this pass may have ended the contact or destroyed a side; such a
             // contact enters never, and so never exits either.
-            auto it = contacts_.find(e.key);
-            if (it == contacts_.end() || it->second.entered || !Hears(*e.a) || !Hears(*e.b)) continue;
-            it->second.entered = true;
+            Contact* contact = FindContact(e.key);
+            if (!contact || contact->entered || !Hears(*e.a) || !Hears(*e.b)) continue;
+            contact->entered = true;
         }
         Raise(e);
     }
+}
+
+PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) {
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                               [](const Contact& c, uint64_t k) { return c.key < k; });
+    return it != contacts_.end() && it->key == key ? &*it : nullptr;
 }
 
 void PhysicsWorld::Raise(const Event& e) {

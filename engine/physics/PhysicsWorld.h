@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -73,6 +72,7 @@ private:
 
     // A touching pair, by the instance ids of its colliders: a has the lower id.
     struct Contact {
+        uint64_t key;
         Collider* a;
         Collider* b;
         bool trigger;
@@ -97,7 +97,10 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::map<uint64_t, Contact> contacts_;
+    // The contact with `key`, or null.
+    Contact* FindContact(uint64_t key);
+
+    std::vector<Contact> contacts_;      // sorted by key
     uint32_t ignored_[LayerCount] = {};  // bit b of ignored_[a]: layers a and b never meet
 };
 
