@@ -9,7 +9,6 @@
 #include "app/PlayState.h"
 #include "curve/geometry/Curve3D.h"
 #include "engine/core/FixedStepClock.h"
-#include "engine/core/Random.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/world/World.h"
@@ -60,7 +59,8 @@ std::string RunResult::Summary() const {
 }
 
 bool GameSceneReady(const engine::World& world) {
-    return LevelController::Instance && GameManager::Instance && world.SceneName() != BOOT_SCENE;
+    return LevelController::Instance(world) && GameManager::Instance(world) &&
+           world.SceneName() != BOOT_SCENE;
 }
 
 bool StartForBot(engine::World& world, bool fingerSteers) {
@@ -87,7 +87,7 @@ bool LevelBot::Drive(engine::World& world) {
         started_ = StartForBot(world);
         if (!started_) return true;
     }
-    if (!GameManager::Instance || GameManager::Instance->gameStopped) {
+    if (!GameManager::Instance(world) || GameManager::Instance(world)->gameStopped) {
         if (auto* widget = world.FindFirstActive<engine::JoystickWidget>()) widget->SetEnabled(true);
         done_ = true;
         return false;
@@ -106,7 +106,7 @@ void WaitForTrackMeshes(engine::World& world) {
 }
 
 RunResult RunLevel(engine::World& world, const RunOptions& options) {
-    if (options.seed) engine::Random::Seed(*options.seed);
+    if (options.seed) world.random().Seed(*options.seed);
     RunResult result;
     engine::FixedStepClock clock;
     const float step = clock.step();
@@ -115,7 +115,7 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
     // Boot, the game scene, and the level's start (which freezes time for the menu).
     for (float stepped = 0; !GameSceneReady(world) && stepped < 1; stepped += step) world.Frame(step);
     world.Frame(step);
-    LevelController* levels = LevelController::Instance.Get();
+    LevelController* levels = LevelController::Instance(world).Get();
     if (!levels) {
         result.reason = "the game scene did not load";
         return result;
@@ -157,7 +157,7 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
         }
     };
     double realSeconds = 0;
-    GameManager* game = GameManager::Instance.Get();
+    GameManager* game = GameManager::Instance(world).Get();
     while (!game->gameStopped && realSeconds < options.maxSeconds) {
         frame(true);
         realSeconds += frameSeconds;
@@ -169,7 +169,7 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
                                     result.gameSeconds, state.leaderDistance, result.followers,
                                     result.enemiesLeft, result.enemiesTotal));
         }
-        game = GameManager::Instance.Get();
+        game = GameManager::Instance(world).Get();
         if (!game) break;
     }
     Measure(world, result);
@@ -180,7 +180,7 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
         return result;
     }
     // The panels run on unscaled time while the world stays frozen.
-    UIController* ui = UIController::Instance.Get();
+    UIController* ui = UIController::Instance(world).Get();
     for (double after = 0; after < options.maxSeconds && (after < 1 || (ui && ui->SkinProgressRunning()));
          after += frameSeconds)
         frame(false);

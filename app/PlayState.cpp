@@ -12,14 +12,15 @@ PlayState ReadPlayState(const engine::World& world) {
     PlayState state;
     state.scene = world.SceneName();
     state.seconds = world.time().timeSinceLevelLoad;
-    if (auto* levels = LevelController::Instance.Get()) state.level = levels->level;
-    if (auto* game = GameManager::Instance.Get()) state.playing = game->gameBegins && !game->gameStopped;
-    if (auto* ui = UIController::Instance.Get()) state.panel = ui->OpenPanel();
-    if (auto* leader = PlayerNavigationController::Instance.Get())
+    if (auto* levels = LevelController::Instance(world).Get()) state.level = levels->level;
+    if (auto* game = GameManager::Instance(world).Get())
+        state.playing = game->gameBegins && !game->gameStopped;
+    if (auto* ui = UIController::Instance(world).Get()) state.panel = ui->OpenPanel();
+    if (auto* leader = PlayerNavigationController::Instance(world).Get())
         state.leaderDistance = leader->GetDistanceAlongCurve();
-    if (auto* formation = ArchersFormationController::Instance.Get())
+    if (auto* formation = ArchersFormationController::Instance(world).Get())
         state.followers = static_cast<int>(formation->Minions.size());
-    if (auto* cluster = EnemyClusterController::Instance.Get()) {
+    if (auto* cluster = EnemyClusterController::Instance(world).Get()) {
         state.enemiesLeft = static_cast<int>(cluster->enemies.size());
         state.enemiesTotal = cluster->maxEnemies;
     }

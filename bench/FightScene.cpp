@@ -64,7 +64,7 @@ FightScene::FightScene(int followers, int enemies)
     world.Frame(FRAME);
     world.Frame(FRAME);
     world.FindFirstActive<MenuController>()->TapDownStartPlay();
-    ArchersFormationController::Instance->AddMinion(followers, false, {-1000, -1000, -1000}, 0);
+    ArchersFormationController::Instance(world)->AddMinion(followers, false, {-1000, -1000, -1000}, 0);
     world.input().SetPointer(true, {});
     // Run up to the enemies, so that every volley flies into the crowd.
     for (int i = 0; i < 8 * 60; ++i) world.Frame(FRAME);

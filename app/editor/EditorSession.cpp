@@ -933,7 +933,7 @@ void EditorSession::PlayFrame(const EditorInput& input, double seconds) {
         if (!(autopilot_ && bot_.Drive(world))) world.input().SetPointer(held, position);
         world.Frame(clock_.step());
     }
-    GameManager* game = GameManager::Instance.Get();
+    GameManager* game = GameManager::Instance(world).Get();
     if (game && game->gameStopped) endedFor_ += static_cast<float>(seconds);
     if (endedFor_ >= RESULT_SECONDS) StopPlay();
 }

@@ -1,20 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
-// One process-wide generator, seeded from the clock at start-up unless Seed is called. Main thread
-// only.
-namespace engine::Random {
+namespace engine {
 
-void Seed(uint32_t seed);
+// A source of random numbers, seeded from the clock when made unless Seed is called. Each world holds
+// one (World::random()). Main thread only.
+class Random {
+public:
+    Random();
 
-// Uniform in [minInclusive, maxExclusive); returns minInclusive when maxExclusive <= minInclusive.
-int Range(int minInclusive, int maxExclusive);
+    void Seed(uint32_t seed);
 
-// Uniform in [minInclusive, maxInclusive]; both ends can come up.
-float Range(float minInclusive, float maxInclusive);
+    // Uniform in [minInclusive, maxExclusive); returns minInclusive when maxExclusive <= minInclusive.
+    int Range(int minInclusive, int maxExclusive);
 
-// Uniform in [0, 1], both ends included.
-float Value();
+    // Uniform in [minInclusive, maxInclusive]; both ends can come up.
+    float Range(float minInclusive, float maxInclusive);
 
-}  // namespace engine::Random
+    // Uniform in [0, 1], both ends included.
+    float Value();
+
+private:
+    std::mt19937 generator_;
+};
+
+}  // namespace engine

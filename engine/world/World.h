@@ -12,6 +12,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,6 +20,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
+#include "engine/world/WorldContext.h"
 
 namespace engine {
 
@@ -101,6 +103,11 @@ public:
     // Silent until the app sets a real backend (audio().SetBackend).
     Audio& audio() { return audio_; }
     UISystem& ui() { return ui_; }
+    // Seeded from the clock unless the app seeds it (--seed).
+    Random& random() { return random_; }
+    // What the game and the curve library keep per world: the current instance of each kind of
+    // component, game-wide notifications, the mesh thread. Readers of a const world may make a slot.
+    WorldContext& context() const { return context_; }
 
     // While editing (the authoring step), OnEdit hooks may run and nothing plays.
     bool IsEditing() const { return editing_; }
@@ -133,6 +140,8 @@ private:
     void Unschedule(const std::function<bool(const ScheduledCall&)>& which);
     bool HooksHeld() const { return constructionDepth_ > 0; }
 
+    // First, so that it goes last: what the objects' OnDestroy hooks reach stays until they have run.
+    mutable WorldContext context_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> heldBack_;  // made while hooks are held back
     std::vector<Ref<Component>> unstarted_;
@@ -157,6 +166,7 @@ private:
     Animation animation_;
     Audio audio_;
     UISystem ui_;
+    Random random_;
     bool editing_ = false;
 };
 

@@ -25,7 +25,7 @@ void ArrowController::SetupArrow(float _travelSpeed, const std::vector<engine::V
     powerArrow = _powerArrow;
     superArrow = _superArrow;
     extraDamage = _powerArrow ? POWER_EXTRA_DAMAGE : 0;
-    if (SoundController* sound = SoundController::Instance.Get()) sound->PlayArrowSound();
+    if (SoundController* sound = SoundController::Instance(world()).Get()) sound->PlayArrowSound();
     ShowModel(_superArrow);
 }
 
@@ -58,11 +58,11 @@ void ArrowController::OnTriggerEnter(engine::Collider& other) {
 void ArrowController::OnCollisionEnter(engine::Collision& collision) {
     // Only the first contact counts: the same physics step may report more after the arrow is cleared.
     if (!gameObject().activeInHierarchy()) return;
-    if (SoundController* sound = SoundController::Instance.Get()) sound->PlayArrowHit();
+    if (SoundController* sound = SoundController::Instance(world()).Get()) sound->PlayArrowHit();
     engine::GameObject& other = collision.gameObject();
     EnemyController* enemy = other.layer() == Layers::Enemy ? other.GetComponent<EnemyController>() : nullptr;
     if (enemy && greenArrow) {
-        if (FakeMinionPool* recruits = FakeMinionPool::Instance.Get())
+        if (FakeMinionPool* recruits = FakeMinionPool::Instance(world()).Get())
             recruits->GetFakeMinion(transform().position(), enemy->distanceAlongCurve, enemy->xOffset);
         world().Destroy(enemy->gameObject());  // no death sequence: the recruit takes its place
     } else if (enemy) {
@@ -76,7 +76,7 @@ void ArrowController::ClearArrow() {
     greenArrow = superArrow = powerArrow = false;
     waypointIndex = 0;
     if (shootController) shootController->SetLineVisibility(true);
-    if (ArrowShootPool* shots = ArrowShootPool::Instance.Get()) {
+    if (ArrowShootPool* shots = ArrowShootPool::Instance(world()).Get()) {
         engine::GameObject& shot = shots->GetShot();
         shot.transform().SetPosition(transform().position());
         shot.SetActive(true);

@@ -10,7 +10,8 @@
 // The level's arrows: made hidden when the pool is created, an inactive one handed to every shot.
 class ArrowPoolController : public engine::Component {
 public:
-    static engine::Ref<ArrowPoolController> Instance;
+    // The world's latest ArrowPoolController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<ArrowPoolController>& Instance(const engine::World& world);
 
     std::string ArrowPrefab = "Arrow";
     int maxArrows = 20;  // made at creation

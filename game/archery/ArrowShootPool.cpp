@@ -1,11 +1,14 @@
 #include "game/archery/ArrowShootPool.h"
 
+#include "engine/world/World.h"
 #include "game/archery/Pool.h"
 
-engine::Ref<ArrowShootPool> ArrowShootPool::Instance;
+engine::Ref<ArrowShootPool>& ArrowShootPool::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<ArrowShootPool>>();
+}
 
 void ArrowShootPool::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
     Pool::Fill(gameObject(), ShotModel, MaxShots, Shots);
 }
 

@@ -10,7 +10,8 @@
 // The level's hit effects: made hidden when the pool is created; each switches itself off once played.
 class ArrowShootPool : public engine::Component {
 public:
-    static engine::Ref<ArrowShootPool> Instance;
+    // The world's latest ArrowShootPool: a later one replaces it, a scene load keeps it.
+    static engine::Ref<ArrowShootPool>& Instance(const engine::World& world);
 
     std::string ShotModel = "HitEffect";
     int MaxShots = 10;  // made at creation

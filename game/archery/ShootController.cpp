@@ -24,17 +24,17 @@ void ShootController::OnCreate() {
     if (!ShootPosition || !EndPosition)
         engine::Log::Error("ShootController on '" + gameObject().name +
                            "': ShootPosition and EndPosition must be set; it draws no path");
-    shootCommandToken_ = PlayerNavigationController::OnShootCommand.Subscribe([this] { Shoot(); });
-    superToken_ = GameManager::OnSetSuperArrows.Subscribe([this](bool b) { SetSuperArrows(b); });
-    greenToken_ = GameManager::OnSetGreenArrows.Subscribe([this](bool b) { SetGreenArrows(b); });
-    powerToken_ = GameManager::OnSetPowerArrows.Subscribe([this](bool b) { SetPowerArrows(b); });
+    shootCommandToken_ = PlayerNavigationController::OnShootCommand(world()).Subscribe([this] { Shoot(); });
+    superToken_ = GameManager::OnSetSuperArrows(world()).Subscribe([this](bool b) { SetSuperArrows(b); });
+    greenToken_ = GameManager::OnSetGreenArrows(world()).Subscribe([this](bool b) { SetGreenArrows(b); });
+    powerToken_ = GameManager::OnSetPowerArrows(world()).Subscribe([this](bool b) { SetPowerArrows(b); });
 }
 
 void ShootController::OnDestroy() {
-    PlayerNavigationController::OnShootCommand.Unsubscribe(shootCommandToken_);
-    GameManager::OnSetSuperArrows.Unsubscribe(superToken_);
-    GameManager::OnSetGreenArrows.Unsubscribe(greenToken_);
-    GameManager::OnSetPowerArrows.Unsubscribe(powerToken_);
+    PlayerNavigationController::OnShootCommand(world()).Unsubscribe(shootCommandToken_);
+    GameManager::OnSetSuperArrows(world()).Unsubscribe(superToken_);
+    GameManager::OnSetGreenArrows(world()).Unsubscribe(greenToken_);
+    GameManager::OnSetPowerArrows(world()).Unsubscribe(powerToken_);
 }
 
 void ShootController::StoredFields(engine::FieldVisitor& v) {
@@ -94,7 +94,7 @@ void ShootController::Shoot() {
 }
 
 void ShootController::Fire() {
-    ArrowPoolController* pool = ArrowPoolController::Instance.Get();
+    ArrowPoolController* pool = ArrowPoolController::Instance(world()).Get();
     if (!pool || !ShootPosition) return;
     engine::GameObject& arrow = pool->GetArrowToShoot();
     auto* controller = arrow.GetComponent<ArrowController>();

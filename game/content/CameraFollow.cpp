@@ -17,7 +17,7 @@ void CameraFollow::StoredFields(engine::FieldVisitor& v) {
 }
 
 Vector3 CameraFollow::Shake() {
-    UIController* ui = UIController::Instance.Get();
+    UIController* ui = UIController::Instance(world()).Get();
     if (!ui || ui->OpenPanel() != "lose" || shaken_ >= shakeTime) return Vector3::zero();
     // The world is frozen by then: the shake runs on unscaled time, and dies away.
     shaken_ += world().time().unscaledDeltaTime;
@@ -27,7 +27,7 @@ Vector3 CameraFollow::Shake() {
 }
 
 void CameraFollow::OnUpdate() {
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     if (!leader) return;
     const engine::Transform& l = leader->transform();
     Vector3 anchor = l.position();

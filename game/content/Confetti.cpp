@@ -24,7 +24,7 @@ const Color COLOURS[] = {{1.0f, 0.82f, 0.1f},  {0.2f, 0.55f, 1.0f}, {0.25f, 0.85
 
 void Confetti::OnUpdate() {
     if (!burst_) {
-        UIController* ui = UIController::Instance.Get();
+        UIController* ui = UIController::Instance(world()).Get();
         if (!ui || ui->OpenPanel() != "win") return;
         burst_ = true;
         Burst();

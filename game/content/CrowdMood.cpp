@@ -14,7 +14,7 @@ using engine::Vector3;
 void CrowdMood::OnUpdate() {
     if (!model) return;
     if (mood_ == Mood::Running) {
-        UIController* ui = UIController::Instance.Get();
+        UIController* ui = UIController::Instance(world()).Get();
         std::string panel = ui ? ui->OpenPanel() : "";
         if (panel != "win" && panel != "lose") return;
         if (auto* fall = GetComponent<FallWhenDown>(); fall && fall->IsDown()) return;

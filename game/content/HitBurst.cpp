@@ -31,7 +31,7 @@ std::shared_ptr<engine::Material> HitBurst::StruckColour() const {
         if (d <= best) best = d, nearest = enemy;
     }
     if (!nearest) return dust;
-    bool jelly = LevelController::Instance && LevelController::Instance->Jelly;
+    bool jelly = LevelController::Instance(world()) && LevelController::Instance(world())->Jelly;
     return Palette::EnemyBody(std::clamp(nearest->HP, 1, EnemyController::LOOKS), jelly);
 }
 

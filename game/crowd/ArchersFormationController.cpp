@@ -12,7 +12,9 @@
 #include "game/player/PlayerNavigationController.h"
 #include "game/ui/SkinController.h"
 
-engine::Ref<ArchersFormationController> ArchersFormationController::Instance;
+engine::Ref<ArchersFormationController>& ArchersFormationController::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<ArchersFormationController>>();
+}
 
 namespace {
 
@@ -22,7 +24,7 @@ constexpr float ARC_RAISE_PER_SPACE = 0.75f;  // arc height added per unit of ve
 }  // namespace
 
 void ArchersFormationController::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void ArchersFormationController::StoredFields(engine::FieldVisitor& v) {
@@ -43,7 +45,7 @@ int ArchersFormationController::ReturnMaxDepth(float row) {
 
 void ArchersFormationController::AddMinion(int amount, bool _bonus, engine::Vector3 _position,
                                            float _distanceAlongCurve) {
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     for (int n = 0; n < amount; ++n) {
         if (static_cast<int>(Minions.size()) >= maxMinions) continue;
         engine::Vector3 spawn = _bonus && leader ? leader->transform().position() : _position;
@@ -59,7 +61,7 @@ void ArchersFormationController::AddMinion(int amount, bool _bonus, engine::Vect
             minion->MoveForward();
             minion->SetCanShoot(false);
         }
-        if (SkinController* skins = SkinController::Instance.Get())
+        if (SkinController* skins = SkinController::Instance(world()).Get())
             skins->AddSkinToMinion(minion->GetHeadPosition());
         Minions.emplace_back(minion);
     }
@@ -73,7 +75,7 @@ void ArchersFormationController::RemoveMinion(MinionMovementController* _minionM
 }
 
 void ArchersFormationController::CloseFormation() {
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     if (!leader) return;
     int row = 0;
     float column = -1;

@@ -13,7 +13,8 @@ class MinionMovementController;
 // archer itself: it hands each one its slot and the leader's shooting values, and the archer follows.
 class ArchersFormationController : public engine::Component {
 public:
-    static engine::Ref<ArchersFormationController> Instance;
+    // The world's latest ArchersFormationController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<ArchersFormationController>& Instance(const engine::World& world);
 
     float horizontalSpace = 0.75f;  // lateral spacing between columns
     float verticalSpace = 1;        // leader to first row; also raises every follower's arc

@@ -29,7 +29,7 @@ void FakeMinionController::OnEnable() {
 
 void FakeMinionController::OnUpdate() {
     if (!go) return;
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     distanceAlongCurve -= RUN_BACK_SPEED * world().time().deltaTime;
     if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
     if (leader && distanceAlongCurve <= leader->GetDistanceAlongCurve()) {
@@ -40,7 +40,7 @@ void FakeMinionController::OnUpdate() {
 
 void FakeMinionController::HandOver(PlayerNavigationController& leader) {
     // A formation that filled up meanwhile drops the follower; the figure vanishes all the same.
-    if (ArchersFormationController* formation = ArchersFormationController::Instance.Get())
+    if (ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get())
         formation->AddMinion(1, true, leader.transform().position(), leader.GetDistanceAlongCurve());
     gameObject().SetActive(false);
 }

@@ -6,7 +6,9 @@
 #include "game/crowd/ArchersFormationController.h"
 #include "game/crowd/FakeMinionController.h"
 
-engine::Ref<FakeMinionPool> FakeMinionPool::Instance;
+engine::Ref<FakeMinionPool>& FakeMinionPool::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<FakeMinionPool>>();
+}
 
 void FakeMinionPool::StoredFields(engine::FieldVisitor& v) {
     v.Field("FakeMinionPrefab", FakeMinionPrefab);
@@ -14,7 +16,7 @@ void FakeMinionPool::StoredFields(engine::FieldVisitor& v) {
 }
 
 void FakeMinionPool::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
     for (int i = 0; i < maxFakeMinions; ++i) MakeFakeMinion();
 }
 
@@ -34,7 +36,7 @@ FakeMinionController& FakeMinionPool::MakeFakeMinion() {
 }
 
 void FakeMinionPool::GetFakeMinion(engine::Vector3 _position, float _distanceAlongCurve, float _xOffset) {
-    ArchersFormationController* formation = ArchersFormationController::Instance.Get();
+    ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get();
     // A full formation takes no recruit; the converted enemy is gone all the same.
     if (!formation || static_cast<int>(formation->Minions.size()) >= formation->maxMinions) return;
     FakeMinionController* recruit = nullptr;

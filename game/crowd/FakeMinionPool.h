@@ -12,7 +12,8 @@ class FakeMinionController;
 // The recruit figures of the level. A figure is free exactly when it is inactive; the pool never shrinks.
 class FakeMinionPool : public engine::Component {
 public:
-    static engine::Ref<FakeMinionPool> Instance;
+    // The world's latest FakeMinionPool: a later one replaces it, a scene load keeps it.
+    static engine::Ref<FakeMinionPool>& Instance(const engine::World& world);
 
     std::string FakeMinionPrefab = "Recruit";
     int maxFakeMinions = 10;                                     // made when the pool is created

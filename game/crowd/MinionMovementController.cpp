@@ -15,7 +15,7 @@ void MinionMovementController::StoredFields(engine::FieldVisitor& v) {
 }
 
 void MinionMovementController::OnCreate() {
-    LevelController* levels = LevelController::Instance.Get();
+    LevelController* levels = LevelController::Instance(world()).Get();
     if (!levels) return;
     if (StickmanSkin) StickmanSkin->SetActive(!levels->Jelly);
     if (JellySkin) JellySkin->SetActive(levels->Jelly);
@@ -58,7 +58,7 @@ void MinionMovementController::OnUpdate() {
 }
 
 void MinionMovementController::MoveForward() {
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     if (!go || !leader) return;
     // The lower limit first, so that crossed limits (x above x2) give x only below x.
     float lateral = xOffset + leader->lastX;
@@ -93,7 +93,7 @@ void MinionMovementController::Die() {
     }
     if (lineRenderer) lineRenderer->gameObject().SetActive(false);
     if (TargetPosition) TargetPosition->gameObject().SetActive(false);
-    if (ArchersFormationController* formation = ArchersFormationController::Instance.Get())
+    if (ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get())
         formation->RemoveMinion(this);
     Schedule(REMOVE_BODY, deleteTimer, [this] { RemoveBody(); });
 }

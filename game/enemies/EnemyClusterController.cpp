@@ -8,10 +8,12 @@
 #include "game/enemies/EnemyController.h"
 #include "game/player/PlayerNavigationController.h"
 
-engine::Ref<EnemyClusterController> EnemyClusterController::Instance;
+engine::Ref<EnemyClusterController>& EnemyClusterController::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<EnemyClusterController>>();
+}
 
 void EnemyClusterController::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void EnemyClusterController::StoredFields(engine::FieldVisitor& v) {
@@ -36,7 +38,7 @@ void EnemyClusterController::OnUpdate() {
     CleanUp();
     if (enemies.empty() && !stop) {
         stop = true;
-        if (PlayerNavigationController* leader = PlayerNavigationController::Instance.Get())
+        if (PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get())
             leader->WinLevelTimer();
     }
     CloseGaps();

@@ -15,7 +15,8 @@ class EnemyController;
 // enemies (in the level file), not with the scene, whose objects start before the level is built.
 class EnemyClusterController : public engine::Component {
 public:
-    static engine::Ref<EnemyClusterController> Instance;
+    // The world's latest EnemyClusterController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<EnemyClusterController>& Instance(const engine::World& world);
 
     float speed = 5;  // track units per second of the front row
     float moveForwardTransitionTime = 0.5f;

@@ -25,11 +25,11 @@ void EnemyController::StoredFields(engine::FieldVisitor& v) {
 
 void EnemyController::OnStart() {
     UpdateSkin();
-    if (LevelController* level = LevelController::Instance.Get()) {
+    if (LevelController* level = LevelController::Instance(world()).Get()) {
         if (StickmanSkin) StickmanSkin->SetActive(!level->Jelly);
         if (JellySkin) JellySkin->SetActive(level->Jelly);
     }
-    if (EnemyClusterController* cluster = EnemyClusterController::Instance.Get())
+    if (EnemyClusterController* cluster = EnemyClusterController::Instance(world()).Get())
         deltaDistance = cluster->frontRow - distanceAlongCurve;
 }
 
@@ -39,7 +39,7 @@ void EnemyController::OnUpdate() {
 }
 
 void EnemyController::MoveForward() {
-    EnemyClusterController* cluster = EnemyClusterController::Instance.Get();
+    EnemyClusterController* cluster = EnemyClusterController::Instance(world()).Get();
     if (!cluster) return;
     distanceAlongCurve = cluster->frontRow - deltaDistance;
     if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
@@ -51,7 +51,7 @@ void EnemyController::UpdatePosition() {
 
 void EnemyController::ReduceDelta() {
     if (onTheMove) return;
-    EnemyClusterController* cluster = EnemyClusterController::Instance.Get();
+    EnemyClusterController* cluster = EnemyClusterController::Instance(world()).Get();
     if (!cluster) return;
     onTheMove = true;
     world()
@@ -84,7 +84,8 @@ void EnemyController::Die() {
     if (CommonAnimator) CommonAnimator->SetEnabled(false);
     if (stickmanSkinnedMeshRenderer) stickmanSkinnedMeshRenderer->SetMaterial(deadMaterial);
     if (jellySkinnedMeshRenderer) jellySkinnedMeshRenderer->SetMaterial(jellyDeadMaterial);
-    if (EnemyClusterController* cluster = EnemyClusterController::Instance.Get()) cluster->DeleteEnemy(this);
+    if (EnemyClusterController* cluster = EnemyClusterController::Instance(world()).Get())
+        cluster->DeleteEnemy(this);
     Schedule(REMOVE_BODY, deleteTimer, [this] { RemoveBody(); });
 }
 
@@ -94,7 +95,7 @@ void EnemyController::RemoveBody() {
 
 void EnemyController::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().layer() != Layers::LosingZone) return;
-    if (PlayerNavigationController* leader = PlayerNavigationController::Instance.Get())
+    if (PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get())
         leader->LoseLevelTimer();
 }
 

@@ -5,14 +5,14 @@
 #include "game/flow/LevelController.h"
 
 void CheatingPanels::OnStart() {
-    LevelController* levels = LevelController::Instance.Get();
+    LevelController* levels = LevelController::Instance(world()).Get();
     if (levelText) levelText->text = std::to_string(levels ? levels->level : 0);
     if (PrevLevelButton)
-        PrevLevelButton->onClick.Subscribe([] {
-            if (LevelController* l = LevelController::Instance.Get()) l->PreviousLevel(true);
+        PrevLevelButton->onClick.Subscribe([&world = world()] {
+            if (LevelController* l = LevelController::Instance(world).Get()) l->PreviousLevel(true);
         });
     if (NextLevelButton)
-        NextLevelButton->onClick.Subscribe([] {
-            if (LevelController* l = LevelController::Instance.Get()) l->NextLevel(true);
+        NextLevelButton->onClick.Subscribe([&world = world()] {
+            if (LevelController* l = LevelController::Instance(world).Get()) l->NextLevel(true);
         });
 }

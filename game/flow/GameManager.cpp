@@ -6,13 +6,31 @@
 #include "game/flow/SDKInitializer.h"
 #include "game/ui/UIController.h"
 
-engine::Ref<GameManager> GameManager::Instance;
-engine::Event<bool> GameManager::OnSetGreenArrows;
-engine::Event<bool> GameManager::OnSetSuperArrows;
-engine::Event<bool> GameManager::OnSetPowerArrows;
+engine::Ref<GameManager>& GameManager::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<GameManager>>();
+}
+namespace {
+
+struct ArrowModeEvents {
+    engine::Event<bool> green, super, power;
+};
+
+}  // namespace
+
+engine::Event<bool>& GameManager::OnSetGreenArrows(engine::World& world) {
+    return world.context().Get<ArrowModeEvents>().green;
+}
+
+engine::Event<bool>& GameManager::OnSetSuperArrows(engine::World& world) {
+    return world.context().Get<ArrowModeEvents>().super;
+}
+
+engine::Event<bool>& GameManager::OnSetPowerArrows(engine::World& world) {
+    return world.context().Get<ArrowModeEvents>().power;
+}
 
 void GameManager::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void GameManager::OnStart() {
@@ -32,7 +50,7 @@ void GameManager::ShowTutorialTimer() {
 void GameManager::ShowTutorial() {
     CancelScheduled("ShowTutorial");
     world().time().timeScale = 0;
-    if (UIController* ui = UIController::Instance.Get()) ui->ShowTutorial();
+    if (UIController* ui = UIController::Instance(world()).Get()) ui->ShowTutorial();
     tuto = 1;
     world().store().SetInt(TUTORIAL, 1);
     world().store().Save();
@@ -48,8 +66,8 @@ void GameManager::LoseGame() {
 
 void GameManager::EndGame(bool won) {
     if (gameStopped) return;
-    if (SDKInitializer* sdk = SDKInitializer::Instance.Get()) {
-        int level = LevelController::Instance ? LevelController::Instance->level : 0;
+    if (SDKInitializer* sdk = SDKInitializer::Instance(world()).Get()) {
+        int level = LevelController::Instance(world()) ? LevelController::Instance(world())->level : 0;
         EventNames kind = won ? EventNames::Complete : EventNames::Fail;
         sdk->TrackEventNames(kind, level);
         sdk->TrackYandexAppMetrica(kind, level);
@@ -57,7 +75,8 @@ void GameManager::EndGame(bool won) {
     if (auto* joystick = world().FindFirstActive<engine::Joystick>()) joystick->gameObject().SetActive(false);
     world().time().timeScale = 0;
     gameStopped = true;
-    if (UIController* ui = UIController::Instance.Get()) won ? ui->ShowWinPanel() : ui->ShowLosePanel();
+    if (UIController* ui = UIController::Instance(world()).Get())
+        won ? ui->ShowWinPanel() : ui->ShowLosePanel();
 }
 
 int GameManager::GetTime() const {

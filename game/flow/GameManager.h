@@ -8,12 +8,13 @@
 class GameManager : public engine::Component {
 public:
     static constexpr const char* TUTORIAL = "tutorial";
-    static engine::Ref<GameManager> Instance;
+    // The world's latest GameManager: a later one replaces it, a scene load keeps it.
+    static engine::Ref<GameManager>& Instance(const engine::World& world);
 
-    // Static: the subscriber lists outlive a scene load, so subscribers leave in OnDestroy.
-    static engine::Event<bool> OnSetGreenArrows;
-    static engine::Event<bool> OnSetSuperArrows;
-    static engine::Event<bool> OnSetPowerArrows;
+    // The world's: the subscriber lists outlive a scene load, so subscribers leave in OnDestroy.
+    static engine::Event<bool>& OnSetGreenArrows(engine::World& world);
+    static engine::Event<bool>& OnSetSuperArrows(engine::World& world);
+    static engine::Event<bool>& OnSetPowerArrows(engine::World& world);
 
     float timeBeforeTutorial = 1;
     float TimeBeforeLosePanel = 2;
@@ -26,9 +27,9 @@ public:
     void ShowTutorialTimer();
     void ShowTutorial();
 
-    void SetGreenArrows(bool value) { OnSetGreenArrows.Raise(value); }
-    void SetSuperArrows(bool value) { OnSetSuperArrows.Raise(value); }
-    void SetPowerArrows(bool value) { OnSetPowerArrows.Raise(value); }
+    void SetGreenArrows(bool value) { OnSetGreenArrows(world()).Raise(value); }
+    void SetSuperArrows(bool value) { OnSetSuperArrows(world()).Raise(value); }
+    void SetPowerArrows(bool value) { OnSetPowerArrows(world()).Raise(value); }
 
     void WinGame();
     void LoseGame();

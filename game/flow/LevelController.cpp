@@ -6,18 +6,19 @@
 #include "engine/assets/ObjectTree.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/world/World.h"
 #include "game/flow/SDKInitializer.h"
 
-engine::Ref<LevelController> LevelController::Instance;
+engine::Ref<LevelController>& LevelController::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<LevelController>>();
+}
 
 std::string LevelController::LevelAssetPath(int level) {
     return "Level/Level" + std::to_string(level);
 }
 
 void LevelController::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void LevelController::StoredFields(engine::FieldVisitor& v) {
@@ -40,7 +41,7 @@ void LevelController::OnStart() {
     }
     BuildLevel();
     Jelly = store.GetInt(JELLY_SKIN, 0) == 1;
-    if (SDKInitializer* sdk = SDKInitializer::Instance.Get()) {
+    if (SDKInitializer* sdk = SDKInitializer::Instance(world()).Get()) {
         sdk->TrackEventNames(EventNames::Start, level);
         sdk->TrackYandexAppMetrica(EventNames::Start, level);
     }
@@ -71,8 +72,8 @@ void LevelController::BuildLevel() {
 int LevelController::DrawRandomLevel() const {
     // Levels 1, 2 and the last are reached only in order. With fewer than four levels there is no
     // such middle range: any level may be drawn.
-    if (MaxLevel >= 4) return engine::Random::Range(3, MaxLevel);
-    return engine::Random::Range(1, MaxLevel + 1);
+    if (MaxLevel >= 4) return world().random().Range(3, MaxLevel);
+    return world().random().Range(1, MaxLevel + 1);
 }
 
 void LevelController::NextLevel(bool reload) {

@@ -13,7 +13,8 @@ public:
     static constexpr const char* RANDOM_LEVEL = "randomLevel";
     static constexpr const char* JELLY_SKIN = "jellySkin";
     static constexpr const char* GAME_SCENE = "SampleScene";
-    static engine::Ref<LevelController> Instance;
+    // The world's latest LevelController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<LevelController>& Instance(const engine::World& world);
 
     engine::Ref<engine::Transform> levelHolder;
     int MaxLevel = 1;

@@ -5,14 +5,16 @@
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerNavigationController.h"
 
-void MenuController::OnCreate() { world().time().timeScale = 0; }
+void MenuController::OnCreate() {
+    world().time().timeScale = 0;
+}
 
 void MenuController::TapDownStartPlay() {
     world().time().timeScale = 1;
     gameObject().SetActive(false);
     if (Joystick) Joystick->SetActive(true);
     engine::Joystick* control = world().FindFirstActive<engine::Joystick>();
-    if (PlayerNavigationController* leader = PlayerNavigationController::Instance.Get())
+    if (PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get())
         leader->SetJoystickController(control);
-    if (GameManager::Instance) GameManager::Instance->gameBegins = true;
+    if (GameManager::Instance(world())) GameManager::Instance(world())->gameBegins = true;
 }

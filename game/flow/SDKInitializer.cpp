@@ -8,7 +8,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 
-engine::Ref<SDKInitializer> SDKInitializer::Instance;
+engine::Ref<SDKInitializer>& SDKInitializer::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<SDKInitializer>>();
+}
 
 namespace {
 
@@ -22,7 +24,7 @@ std::string ToText(const engine::EventValue& value) {
 }  // namespace
 
 void SDKInitializer::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void SDKInitializer::OnStart() {
@@ -68,7 +70,7 @@ void SDKInitializer::TrackYandexAppMetrica(EventNames eventNames, int levelNumbe
         store.SetInt(LEVEL_COUNT, 0);
         store.Save();
     }
-    LevelController* levels = LevelController::Instance.Get();
+    LevelController* levels = LevelController::Instance(world()).Get();
     bool random = levels && levels->random == 1;
     map.emplace_back("level_diff", std::string("normal"));
     map.emplace_back("level_loop", 1);
@@ -80,8 +82,8 @@ void SDKInitializer::TrackYandexAppMetrica(EventNames eventNames, int levelNumbe
     std::string name = "level_start";
     if (eventNames != EventNames::Start) {
         name = "level_finish";
-        GameManager* game = GameManager::Instance.Get();
-        EnemyClusterController* cluster = EnemyClusterController::Instance.Get();
+        GameManager* game = GameManager::Instance(world()).Get();
+        EnemyClusterController* cluster = EnemyClusterController::Instance(world()).Get();
         map.emplace_back("result", std::string(eventNames == EventNames::Complete ? "win" : "lose"));
         map.emplace_back("time", game ? game->GetTime() : 0);
         map.emplace_back("progress", cluster ? cluster->GetPercent() : 0);

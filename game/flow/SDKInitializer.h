@@ -11,7 +11,8 @@ class SDKInitializer : public engine::Component {
 public:
     static constexpr const char* GAME_SCENE = "SampleScene";
     static constexpr const char* LEVEL_COUNT = "level_count";
-    static engine::Ref<SDKInitializer> Instance;
+    // The world's latest SDKInitializer: a later one replaces it, a scene load keeps it.
+    static engine::Ref<SDKInitializer>& Instance(const engine::World& world);
 
     // The attempt count last read from the store.
     int levelCount = 1;

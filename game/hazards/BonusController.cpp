@@ -55,9 +55,9 @@ void BonusController::StoredFields(engine::FieldVisitor& v) {
 
 void BonusController::ExecuteBonus(PlayerNavigationController* _playerNavigationController) {
     if (ColliderComponent) ColliderComponent->SetEnabled(false);
-    ArchersFormationController* formation = ArchersFormationController::Instance.Get();
-    GameManager* game = GameManager::Instance.Get();
-    UIController* ui = UIController::Instance.Get();
+    ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get();
+    GameManager* game = GameManager::Instance(world()).Get();
+    UIController* ui = UIController::Instance(world()).Get();
     switch (bonusType) {
         case BonusType::AddArchers:
             if (_playerNavigationController && formation)
@@ -103,7 +103,7 @@ void BonusController::SetColliderSize(float _size) {
 void BonusController::UpdateText() {
     ApplyLook();
     if (world().IsEditing()) return;
-    GameManager* game = GameManager::Instance.Get();
+    GameManager* game = GameManager::Instance(world()).Get();
     if (!game) return;
     if (bonusType == BonusType::ArrowUpgrade) game->SetSuperArrows(true);
     if (bonusType == BonusType::ArrowPowerUp) game->SetPowerArrows(true);
@@ -158,5 +158,5 @@ void BonusController::ApplyLook() {
 }
 
 void BonusController::A() {
-    if (GameManager* game = GameManager::Instance.Get()) game->SetGreenArrows(true);
+    if (GameManager* game = GameManager::Instance(world()).Get()) game->SetGreenArrows(true);
 }

@@ -5,7 +5,8 @@
 
 void AnimationEvents::ShootEvent() {
     if (!gameObject().CompareTag(PLAYER_TAG)) return;
-    if (PlayerNavigationController* leader = PlayerNavigationController::Instance.Get()) leader->ShootOrder();
+    if (PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get())
+        leader->ShootOrder();
 }
 
 void AnimationEvents::OnAnimationEvent(const std::string& name) {

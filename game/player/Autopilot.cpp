@@ -49,11 +49,11 @@ float Worth(const BonusController& bonus, int followers) {
 }  // namespace
 
 float Autopilot::TargetOffset() {
-    auto* leader = PlayerNavigationController::Instance.Get();
+    auto* leader = PlayerNavigationController::Instance(world_).Get();
     float d = leader->GetDistanceAlongCurve();
     float limit = leader->XOffset;
-    int followers = ArchersFormationController::Instance
-                        ? static_cast<int>(ArchersFormationController::Instance->Minions.size())
+    int followers = ArchersFormationController::Instance(world_)
+                        ? static_cast<int>(ArchersFormationController::Instance(world_)->Minions.size())
                         : 0;
 
     // The best unspent gate of the nearest group ahead; a harmful one alone is avoided.
@@ -121,7 +121,7 @@ float Autopilot::TargetOffset() {
 float Autopilot::EnemyCentre() const {
     // Behind the rearmost enemy: the volleys come down on it and on its neighbours.
     const EnemyController* rearmost = nullptr;
-    if (auto* cluster = EnemyClusterController::Instance.Get())
+    if (auto* cluster = EnemyClusterController::Instance(world_).Get())
         for (auto& enemy : cluster->enemies)
             if (enemy && enemy->HP > 0 &&
                 (!rearmost || enemy->distanceAlongCurve < rearmost->distanceAlongCurve))
@@ -130,8 +130,8 @@ float Autopilot::EnemyCentre() const {
 }
 
 bool Autopilot::Hold() const {
-    auto* leader = PlayerNavigationController::Instance.Get();
-    auto* cluster = EnemyClusterController::Instance.Get();
+    auto* leader = PlayerNavigationController::Instance(world_).Get();
+    auto* cluster = EnemyClusterController::Instance(world_).Get();
     if (!leader || !cluster) return true;
     float rear = 0, front = 0;
     bool any = false;
@@ -146,7 +146,7 @@ bool Autopilot::Hold() const {
 }
 
 float Autopilot::Steer() {
-    auto* leader = PlayerNavigationController::Instance.Get();
+    auto* leader = PlayerNavigationController::Instance(world_).Get();
     if (!leader) return 0;
     return std::clamp(TargetOffset() - leader->lastX, -MAX_STEER, MAX_STEER);
 }

@@ -50,7 +50,7 @@ bool Novice::OnScreen(const engine::Vector3& position) const {
 }
 
 Novice::Aim Novice::Look() const {
-    auto* leader = PlayerNavigationController::Instance.Get();
+    auto* leader = PlayerNavigationController::Instance(world_).Get();
     float d = leader->GetDistanceAlongCurve();
     float pace = leader->speed + leader->speedVariation;
     float planned = pendingSet_ ? pending_.x : aim_.x;
@@ -122,7 +122,7 @@ Novice::Touch Novice::Next(float seconds) {
         started_ = true;
         finger_ = {true, {width / 2, input.screenSize.y * FINGER_HEIGHT}};
     }
-    auto* leader = PlayerNavigationController::Instance.Get();
+    auto* leader = PlayerNavigationController::Instance(world_).Get();
     if (!leader) return finger_;
     React(Look());
     if (pendingSet_ && clock_ >= pendingAt_) {

@@ -15,8 +15,8 @@ void PlayerAnimationController::StopHere() {
 }
 
 void PlayerAnimationController::OnUpdate() {
-    GameManager* game = GameManager::Instance.Get();
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    GameManager* game = GameManager::Instance(world()).Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     // Once the leader has stopped for good, the crowd keeps the pose it was stopped in.
     if (!game || !leader || !leader->move || game->gameStopped || !game->gameBegins || !anim) return;
     const engine::Input& input = world().input();

@@ -1,6 +1,5 @@
 #include "game/player/PlayerNavigationController.h"
 
-#include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -16,8 +15,20 @@
 #include "game/hazards/TrapController.h"
 #include "game/ui/UIController.h"
 
-engine::Ref<PlayerNavigationController> PlayerNavigationController::Instance;
-engine::Event<> PlayerNavigationController::OnShootCommand;
+engine::Ref<PlayerNavigationController>& PlayerNavigationController::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<PlayerNavigationController>>();
+}
+namespace {
+
+struct ShootCommand {
+    engine::Event<> event;
+};
+
+}  // namespace
+
+engine::Event<>& PlayerNavigationController::OnShootCommand(engine::World& world) {
+    return world.context().Get<ShootCommand>().event;
+}
 
 namespace {
 
@@ -28,7 +39,7 @@ constexpr float NEW_ARCHER_BACK = 4;       // at most this far behind the given 
 }  // namespace
 
 void PlayerNavigationController::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void PlayerNavigationController::StoredFields(engine::FieldVisitor& v) {
@@ -46,21 +57,21 @@ void PlayerNavigationController::OnEdit() {
 
 void PlayerNavigationController::OnStart() {
     speed = playerSpeed;
-    if (LevelController* levels = LevelController::Instance.Get()) {
+    if (LevelController* levels = LevelController::Instance(world()).Get()) {
         if (StickmanSkin) StickmanSkin->SetActive(!levels->Jelly);
         if (JellySkin) JellySkin->SetActive(levels->Jelly);
     }
-    GameManager* game = GameManager::Instance.Get();
+    GameManager* game = GameManager::Instance(world()).Get();
     if (game && game->CanShowTutorial()) game->ShowTutorialTimer();
 }
 
 void PlayerNavigationController::OnUpdate() {
-    GameManager* game = GameManager::Instance.Get();
+    GameManager* game = GameManager::Instance(world()).Get();
     if (!game || game->gameStopped || !move) return;
     // The crowd moves only while the player holds the screen.
     if (!world().input().pointerHeld || !game->gameBegins) return;
     if (!game->CanShowTutorial())
-        if (UIController* ui = UIController::Instance.Get()) ui->HideTutorial();
+        if (UIController* ui = UIController::Instance(world()).Get()) ui->HideTutorial();
     Advance();
 }
 
@@ -78,7 +89,7 @@ void PlayerNavigationController::Advance() {
 
 float PlayerNavigationController::SpeedRecalculate() const {
     // Without an enemy crowd the gap is not a number, which never counts as close.
-    if (EnemyClusterController* enemies = EnemyClusterController::Instance.Get()) {
+    if (EnemyClusterController* enemies = EnemyClusterController::Instance(world()).Get()) {
         float gap = enemies->lastPosition - distanceAlongCurve;
         if (gap <= MinSpeedDistance) return enemies->speed;
     }
@@ -100,13 +111,13 @@ void PlayerNavigationController::SetSpeedVariation(SpeedBonus bonus) {
 }
 
 void PlayerNavigationController::SetNewArcherPosition(float distance) {
-    xFormationOffset = engine::Random::Range(-NEW_ARCHER_SPREAD, NEW_ARCHER_SPREAD);
-    distanceAlongCurve = distance - engine::Random::Range(0.0f, NEW_ARCHER_BACK);
+    xFormationOffset = world().random().Range(-NEW_ARCHER_SPREAD, NEW_ARCHER_SPREAD);
+    distanceAlongCurve = distance - world().random().Range(0.0f, NEW_ARCHER_BACK);
 }
 
 void PlayerNavigationController::ShootOrder() {
-    GameManager* game = GameManager::Instance.Get();
-    if (game && game->gameBegins) OnShootCommand.Raise();
+    GameManager* game = GameManager::Instance(world()).Get();
+    if (game && game->gameBegins) OnShootCommand(world()).Raise();
 }
 
 std::map<std::string, float> PlayerNavigationController::GetShootingValues() const {
@@ -132,36 +143,36 @@ void PlayerNavigationController::OnCollisionEnter(engine::Collision& collision) 
     if (playerAnimationController) playerAnimationController->DisableAnimator();
     move = false;
     if (auto* body = GetComponent<engine::Rigidbody>()) body->AddForce(engine::Vector3::up() * CRASH_FORCE);
-    if (ArchersFormationController* formation = ArchersFormationController::Instance.Get())
+    if (ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get())
         formation->StopAllMinionsAnimation();
-    if (GameManager* game = GameManager::Instance.Get())
+    if (GameManager* game = GameManager::Instance(world()).Get())
         Schedule(DIE, game->TimeBeforeLosePanel, [this] { Die(); });
 }
 
 void PlayerNavigationController::StopCrowd() {
     if (playerAnimationController) playerAnimationController->StopHere();
     move = false;
-    if (ArchersFormationController* formation = ArchersFormationController::Instance.Get())
+    if (ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get())
         formation->StopAllMinionsAnimation();
 }
 
 void PlayerNavigationController::WinLevelTimer() {
     StopCrowd();
-    if (GameManager* game = GameManager::Instance.Get())
+    if (GameManager* game = GameManager::Instance(world()).Get())
         Schedule(WIN_LEVEL, game->TimeBeforeWinPanel, [this] { WinLevel(); });
 }
 
 void PlayerNavigationController::LoseLevelTimer() {
     StopCrowd();
     // The caught crowd loses after the short delay of the end of a fight, not the crash's.
-    if (GameManager* game = GameManager::Instance.Get())
+    if (GameManager* game = GameManager::Instance(world()).Get())
         Schedule(DIE, game->TimeBeforeWinPanel, [this] { Die(); });
 }
 
 void PlayerNavigationController::WinLevel() {
-    if (GameManager* game = GameManager::Instance.Get()) game->WinGame();
+    if (GameManager* game = GameManager::Instance(world()).Get()) game->WinGame();
 }
 
 void PlayerNavigationController::Die() {
-    if (GameManager* game = GameManager::Instance.Get()) game->LoseGame();
+    if (GameManager* game = GameManager::Instance(world()).Get()) game->LoseGame();
 }

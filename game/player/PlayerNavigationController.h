@@ -25,10 +25,11 @@ public:
     // Upward push of a crash, in the rigid body's default continuous-force mode.
     static constexpr float CRASH_FORCE = 5;
 
-    static engine::Ref<PlayerNavigationController> Instance;
-    // Raised by the leader's shooting animation once play has begun. Static: the subscriber list outlives
-    // a scene load, so every shooter unsubscribes when it is destroyed.
-    static engine::Event<> OnShootCommand;
+    // The world's latest PlayerNavigationController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<PlayerNavigationController>& Instance(const engine::World& world);
+    // Raised by the leader's shooting animation once play has begun. The world's: the subscriber list
+    // outlives a scene load, so every shooter unsubscribes when it is destroyed.
+    static engine::Event<>& OnShootCommand(engine::World& world);
 
     engine::Ref<engine::Transform> target;  // aim marker
     float playerSpeed = 8;

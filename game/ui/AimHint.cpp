@@ -17,9 +17,9 @@ void AimHint::Show(bool shown) {
 }
 
 void AimHint::OnUpdate() {
-    GameManager* game = GameManager::Instance.Get();
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
-    EnemyClusterController* cluster = EnemyClusterController::Instance.Get();
+    GameManager* game = GameManager::Instance(world()).Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
+    EnemyClusterController* cluster = EnemyClusterController::Instance(world()).Get();
     int health = 0, alive = 0;
     float columns = 0;
     if (cluster)

@@ -12,9 +12,9 @@
 #include "game/ui/UIController.h"
 
 void PlayHud::OnUpdate() {
-    PlayerNavigationController* leader = PlayerNavigationController::Instance.Get();
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     if (crowdCount) {
-        ArchersFormationController* formation = ArchersFormationController::Instance.Get();
+        ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get();
         bool shown = leader && leader->isActiveAndEnabled();
         crowdCount->SetEnabled(shown);
         if (shown) {
@@ -32,7 +32,7 @@ void PlayHud::OnUpdate() {
         }
     }
     if (levelText)
-        if (LevelController* levels = LevelController::Instance.Get(); levels && levels->level > 0)
+        if (LevelController* levels = LevelController::Instance(world()).Get(); levels && levels->level > 0)
             levelText->text = "LEVEL " + std::to_string(levels->level);
     if (progressFill) {
         // The level comes in after the interface: looked for until found.
@@ -42,7 +42,7 @@ void PlayHud::OnUpdate() {
             leader && way > 0 ? std::clamp(leader->GetDistanceAlongCurve() / way, 0.0f, 1.0f) : 0.0f);
     }
     if (timerCaption)
-        if (UIController* ui = UIController::Instance.Get(); ui && ui->timerImage)
+        if (UIController* ui = UIController::Instance(world()).Get(); ui && ui->timerImage)
             timerCaption->text = ui->timerImage->sprite == ui->DoublePowerArrow ? "DOUBLE POWER"
                                  : ui->timerImage->sprite == ui->SuperArrow     ? "SUPER ARROWS"
                                                                                 : "";

@@ -4,10 +4,12 @@
 
 #include "engine/world/World.h"
 
-engine::Ref<SkinController> SkinController::Instance;
+engine::Ref<SkinController>& SkinController::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<SkinController>>();
+}
 
 void SkinController::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void SkinController::OnStart() {

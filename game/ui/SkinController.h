@@ -16,7 +16,8 @@ public:
     static constexpr const char* MAX_UNLOCKED_SKIN = "maxUnlockedSkin";
     static constexpr const char* JELLY_SKIN = "jellySkin";
     static constexpr const char* HEAD_TAG = "HeadPosition";
-    static engine::Ref<SkinController> Instance;
+    // The world's latest SkinController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<SkinController>& Instance(const engine::World& world);
 
     // Template names by skin number; an empty name shows nothing.
     std::vector<std::string> skins;

@@ -1,16 +1,18 @@
 #include "game/ui/SoundController.h"
 
-#include "engine/core/Random.h"
+#include "engine/world/World.h"
 
-engine::Ref<SoundController> SoundController::Instance;
+engine::Ref<SoundController>& SoundController::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<SoundController>>();
+}
 
 void SoundController::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void SoundController::Play(engine::AudioSource* source, const Clips& clips) {
     if (!source || source->isPlaying() || clips.empty()) return;
-    source->clip = clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
+    source->clip = clips[world().random().Range(0, static_cast<int>(clips.size()))];
     source->Play();
 }
 

@@ -12,7 +12,8 @@
 class SoundController : public engine::Component {
 public:
     using Clips = std::vector<std::shared_ptr<const engine::AudioClip>>;
-    static engine::Ref<SoundController> Instance;
+    // The world's latest SoundController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<SoundController>& Instance(const engine::World& world);
 
     Clips ArrowSounds;
     Clips ArrowHit;
@@ -29,5 +30,5 @@ public:
     void OnCreate() override;
 
 private:
-    static void Play(engine::AudioSource* source, const Clips& clips);
+    void Play(engine::AudioSource* source, const Clips& clips);
 };

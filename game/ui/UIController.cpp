@@ -8,7 +8,9 @@
 #include "game/ui/SkinController.h"
 #include "game/ui/SoundController.h"
 
-engine::Ref<UIController> UIController::Instance;
+engine::Ref<UIController>& UIController::Instance(const engine::World& world) {
+    return world.context().Get<engine::Ref<UIController>>();
+}
 
 namespace {
 
@@ -23,7 +25,7 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
 }  // namespace
 
 void UIController::OnCreate() {
-    Instance = this;
+    Instance(world()) = this;
 }
 
 void UIController::StoredFields(engine::FieldVisitor& v) {
@@ -45,7 +47,7 @@ void UIController::OnStart() {
     // The level number was already advanced when the win panel opened.
     Bind(NextLevelButton.Get(), reload);
     Bind(VideoRevenueButton.Get(), [=] {
-        if (SkinController* skins = SkinController::Instance.Get()) skins->NextSkin();
+        if (SkinController* skins = SkinController::Instance(world()).Get()) skins->NextSkin();
         resetProgress();
         reload();
     });
@@ -79,10 +81,10 @@ void UIController::ShowLosePanel() {
 
 void UIController::ShowWinPanel() {
     Show(WinPanel, true);
-    if (SoundController* sound = SoundController::Instance.Get()) sound->PlayWinSound();
+    if (SoundController* sound = SoundController::Instance(world()).Get()) sound->PlayWinSound();
     if (WinImage) world().tweens().Scale(WinImage->transform(), engine::Vector3::one(), 1)->SetUnscaled();
-    if (LevelController* levels = LevelController::Instance.Get()) levels->NextLevel(false);
-    SkinController* skins = SkinController::Instance.Get();
+    if (LevelController* levels = LevelController::Instance(world()).Get()) levels->NextLevel(false);
+    SkinController* skins = SkinController::Instance(world()).Get();
     int skin = skins ? skins->currentSkin : 0;
     bool hasSkin = skins && skin >= 0 && skin < static_cast<int>(skins->skins.size()) &&
                    skin < static_cast<int>(skinSprites.size()) &&
@@ -165,13 +167,13 @@ void UIController::ShowTimerPanel(float timer) {
 }
 
 void UIController::EndCountdown() {
-    GameManager* game = GameManager::Instance.Get();
+    GameManager* game = GameManager::Instance(world()).Get();
     if (game) {
         game->SetSuperArrows(false);
         game->SetGreenArrows(false);
         game->SetPowerArrows(false);
     }
-    if (PlayerNavigationController* leader = PlayerNavigationController::Instance.Get())
+    if (PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get())
         leader->speedVariation = 0;
     Show(TimerPanel, false);
 }

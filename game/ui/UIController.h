@@ -20,7 +20,8 @@ class UIController : public engine::Component {
 public:
     static constexpr const char* SKIN_PROGRESS = "skinprogress";
     static constexpr const char* FIRST_SKIN = "first_Skin";
-    static engine::Ref<UIController> Instance;
+    // The world's latest UIController: a later one replaces it, a scene load keeps it.
+    static engine::Ref<UIController>& Instance(const engine::World& world);
 
     engine::Ref<engine::GameObject> LosePanel, WinPanel, SkinPanel, TimerPanel, TutorialPanel;
     engine::Ref<engine::Image> timerImage;

@@ -2,7 +2,6 @@
 
 #include "curve/geometry/Curve3D.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Joystick.h"
 #include "game/content/Content.h"
 #include "game/flow/GameManager.h"
@@ -28,25 +27,25 @@ TEST(GameFlow, FreshDeviceBootsIntoLevelOneFrozenInTheMenu) {
     game.Boot();
     auto& world = game.world();
     EXPECT_EQ(world.SceneName(), "SampleScene");
-    ASSERT_TRUE(SDKInitializer::Instance);
+    ASSERT_TRUE(SDKInitializer::Instance(world));
     EXPECT_TRUE(world.Find("SDKInitializer")) << "the boot object survives the scene load";
     EXPECT_EQ(game.social().initCount, 1);
     EXPECT_TRUE(game.progression().initialized);
 
-    ASSERT_TRUE(LevelController::Instance);
-    EXPECT_EQ(LevelController::Instance->level, 1);
-    EXPECT_EQ(LevelController::Instance->MaxLevel, BuiltInLevels());
-    ASSERT_TRUE(LevelController::Instance->LevelObject());
-    EXPECT_EQ(LevelController::Instance->LevelObject()->name, "Level1");
+    ASSERT_TRUE(LevelController::Instance(world));
+    EXPECT_EQ(LevelController::Instance(world)->level, 1);
+    EXPECT_EQ(LevelController::Instance(world)->MaxLevel, BuiltInLevels());
+    ASSERT_TRUE(LevelController::Instance(world)->LevelObject());
+    EXPECT_EQ(LevelController::Instance(world)->LevelObject()->name, "Level1");
     EXPECT_TRUE(world.FindFirstActive<Marrowby::Quillon::Curve3D>());
     EXPECT_FLOAT_EQ(world.time().timeScale, 0);
     ASSERT_EQ(game.progression().calls.size(), 1u);
     EXPECT_EQ(game.progression().calls[0].status, ProgressionStatus::Start);
     EXPECT_EQ(game.progression().calls[0].label, "1");
 
-    EXPECT_TRUE(GameManager::Instance->CanShowTutorial());
-    GameManager::Instance->ShowTutorialTimer();
-    EXPECT_TRUE(GameManager::Instance->IsScheduled("ShowTutorial"));
+    EXPECT_TRUE(GameManager::Instance(world)->CanShowTutorial());
+    GameManager::Instance(world)->ShowTutorialTimer();
+    EXPECT_TRUE(GameManager::Instance(world)->IsScheduled("ShowTutorial"));
 }
 
 TEST(GameFlow, StartControlUnfreezesAndShowsTheJoystick) {
@@ -59,51 +58,51 @@ TEST(GameFlow, StartControlUnfreezesAndShowsTheJoystick) {
     EXPECT_FLOAT_EQ(game.world().time().timeScale, 1);
     EXPECT_FALSE(menu->gameObject().activeSelf());
     EXPECT_TRUE(game.world().FindFirstActive<engine::Joystick>());
-    EXPECT_TRUE(GameManager::Instance->gameBegins);
+    EXPECT_TRUE(GameManager::Instance(game.world())->gameBegins);
 }
 
 TEST(GameFlow, TutorialFreezesOnceAndIsRememberedOnTheDevice) {
     GameHarness game;
     game.Boot();
-    auto* gm = GameManager::Instance.Get();
+    auto* gm = GameManager::Instance(game.world()).Get();
     game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
     gm->ShowTutorialTimer();
     game.StepSeconds(0.5f);
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "");
     game.StepSeconds(0.6f);
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "tutorial");
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "tutorial");
     EXPECT_FLOAT_EQ(game.world().time().timeScale, 0);
     EXPECT_FALSE(gm->CanShowTutorial());
     EXPECT_EQ(game.SavedInt(GameManager::TUTORIAL), 1);
     EXPECT_FALSE(gm->IsScheduled("ShowTutorial"));
 
-    UIController::Instance->HideTutorial();
+    UIController::Instance(game.world())->HideTutorial();
     EXPECT_FLOAT_EQ(game.world().time().timeScale, 1);
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "");
 }
 
 TEST(GameFlow, SeenTutorialIsNeverScheduledAgain) {
     GameHarness game({{"tutorial", 1}});
     game.Boot();
-    EXPECT_FALSE(GameManager::Instance->CanShowTutorial());
-    GameManager::Instance->ShowTutorialTimer();
-    EXPECT_FALSE(GameManager::Instance->IsScheduled("ShowTutorial"));
-    UIController::Instance->HideTutorial();  // harmless
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
+    EXPECT_FALSE(GameManager::Instance(game.world())->CanShowTutorial());
+    GameManager::Instance(game.world())->ShowTutorialTimer();
+    EXPECT_FALSE(GameManager::Instance(game.world())->IsScheduled("ShowTutorial"));
+    UIController::Instance(game.world())->HideTutorial();  // harmless
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "");
 }
 
 TEST(GameFlow, WinningEndsOnceAdvancesTheLevelAndFreezes) {
     GameHarness game({{"currentLevel", 2}});
     game.Boot();
     game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
-    auto* gm = GameManager::Instance.Get();
+    auto* gm = GameManager::Instance(game.world()).Get();
     gm->WinGame();
     gm->LoseGame();
     gm->WinGame();
     EXPECT_TRUE(gm->gameStopped);
     EXPECT_FLOAT_EQ(game.world().time().timeScale, 0);
     EXPECT_FALSE(game.world().FindFirstActive<engine::Joystick>());
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "win");
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "win");
     EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 3);
     ASSERT_EQ(game.progression().calls.size(), 2u);
     EXPECT_EQ(game.progression().calls[1].status, ProgressionStatus::Complete);
@@ -113,8 +112,8 @@ TEST(GameFlow, WinningEndsOnceAdvancesTheLevelAndFreezes) {
 TEST(GameFlow, LosingKeepsTheLevel) {
     GameHarness game({{"currentLevel", 2}});
     game.Boot();
-    GameManager::Instance->LoseGame();
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "lose");
+    GameManager::Instance(game.world())->LoseGame();
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "lose");
     EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 2) << "kept as it was";
     EXPECT_EQ(game.progression().calls.back().status, ProgressionStatus::Fail);
 }
@@ -122,9 +121,9 @@ TEST(GameFlow, LosingKeepsTheLevel) {
 TEST(GameFlow, WithoutTheBootObjectNothingIsReported) {
     GameHarness game;
     game.LoadGameScene();
-    EXPECT_FALSE(SDKInitializer::Instance);
-    ASSERT_TRUE(LevelController::Instance->LevelObject());
-    GameManager::Instance->WinGame();
+    EXPECT_FALSE(SDKInitializer::Instance(game.world()));
+    ASSERT_TRUE(LevelController::Instance(game.world())->LevelObject());
+    GameManager::Instance(game.world())->WinGame();
     EXPECT_TRUE(game.progression().calls.empty());
     EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 2);
 }
@@ -132,12 +131,12 @@ TEST(GameFlow, WithoutTheBootObjectNothingIsReported) {
 TEST(GameFlow, ReloadBuildsTheStoredLevelInANewScene) {
     GameHarness game;
     game.Boot();
-    auto* first = GameManager::Instance.Get();
-    LevelController::Instance->NextLevel(true);
+    auto* first = GameManager::Instance(game.world()).Get();
+    LevelController::Instance(game.world())->NextLevel(true);
     game.Step(2);
-    EXPECT_NE(GameManager::Instance.Get(), first);
-    EXPECT_EQ(LevelController::Instance->level, 2);
-    EXPECT_EQ(LevelController::Instance->LevelObject()->name, "Level2");
+    EXPECT_NE(GameManager::Instance(game.world()).Get(), first);
+    EXPECT_EQ(LevelController::Instance(game.world())->level, 2);
+    EXPECT_EQ(LevelController::Instance(game.world())->LevelObject()->name, "Level2");
     EXPECT_EQ(game.world().FindAll<LevelController>(true).size(), 1u);
     EXPECT_EQ(game.world().FindAll<SDKInitializer>(true).size(), 1u);
 }
@@ -145,10 +144,10 @@ TEST(GameFlow, ReloadBuildsTheStoredLevelInANewScene) {
 TEST(GameFlow, LastLevelInOrderStartsTheRandomDraw) {
     const int max = BuiltInLevels();
     ASSERT_GE(max, 4);
-    engine::Random::Seed(7);
     GameHarness game({{"currentLevel", max}});
+    game.world().random().Seed(7);
     game.LoadGameScene();
-    auto* levels = LevelController::Instance.Get();
+    auto* levels = LevelController::Instance(game.world()).Get();
     for (int win = 0; win < 40; ++win) {
         levels->NextLevel(false);
         EXPECT_EQ(game.SavedInt(LevelController::RANDOM_LEVEL), 1);
@@ -162,7 +161,7 @@ TEST(GameFlow, PreviousLevelClampsAndLeavesRandomModeOn) {
     const int max = BuiltInLevels();
     GameHarness game({{"currentLevel", 1}});
     game.LoadGameScene();
-    auto* levels = LevelController::Instance.Get();
+    auto* levels = LevelController::Instance(game.world()).Get();
     levels->PreviousLevel(false);
     EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 1);
 
@@ -181,7 +180,7 @@ TEST(GameFlow, OnlyJellySkinOneTurnsTheJellyLookOn) {
     for (auto [stored, jelly] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, false}}) {
         GameHarness game({{"jellySkin", stored}});
         game.LoadGameScene();
-        EXPECT_EQ(LevelController::Instance->GetJelly(), jelly) << stored;
+        EXPECT_EQ(LevelController::Instance(game.world())->GetJelly(), jelly) << stored;
     }
 }
 
@@ -189,25 +188,27 @@ TEST(GameFlow, GameTimeIgnoresTheMenuAndTruncates) {
     GameHarness game({{"tutorial", 1}});  // no tutorial freezing the time
     game.Boot();
     game.StepSeconds(5);  // frozen in the menu
-    EXPECT_EQ(GameManager::Instance->GetTime(), 0);
+    EXPECT_EQ(GameManager::Instance(game.world())->GetTime(), 0);
     game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
     game.StepSeconds(12.9f);
-    EXPECT_EQ(GameManager::Instance->GetTime(), 12);
+    EXPECT_EQ(GameManager::Instance(game.world())->GetTime(), 12);
 }
 
 TEST(GameFlow, ArrowModeNotificationsReachEverySubscriberInOrder) {
     GameHarness game;
     game.LoadGameScene();
     std::vector<std::string> seen;
-    int a = GameManager::OnSetGreenArrows.Subscribe(
-        [&](bool v) { seen.push_back(v ? "green on" : "green off"); });
-    int b = GameManager::OnSetSuperArrows.Subscribe(
-        [&](bool v) { seen.push_back(v ? "super on" : "super off"); });
-    GameManager::Instance->SetSuperArrows(true);
-    GameManager::Instance->SetGreenArrows(false);
-    GameManager::Instance->SetPowerArrows(true);  // no subscriber: nothing
-    GameManager::OnSetGreenArrows.Unsubscribe(a);
-    GameManager::OnSetSuperArrows.Unsubscribe(b);
+    int a = GameManager::OnSetGreenArrows(game.world()).Subscribe([&](bool v) {
+        seen.push_back(v ? "green on" : "green off");
+    });
+    int b = GameManager::OnSetSuperArrows(game.world()).Subscribe([&](bool v) {
+        seen.push_back(v ? "super on" : "super off");
+    });
+    GameManager::Instance(game.world())->SetSuperArrows(true);
+    GameManager::Instance(game.world())->SetGreenArrows(false);
+    GameManager::Instance(game.world())->SetPowerArrows(true);  // no subscriber: nothing
+    GameManager::OnSetGreenArrows(game.world()).Unsubscribe(a);
+    GameManager::OnSetSuperArrows(game.world()).Unsubscribe(b);
     EXPECT_EQ(seen, (std::vector<std::string>{"super on", "green off"}));
 }
 
@@ -219,8 +220,8 @@ TEST(GameFlow, AStoredLevelThatNoAssetHasStartsTheNearestLevelWithAWarning) {
         game.WriteLevel(2, StraightLevel(120));
         engine::LogCapture log;
         game.LoadGameScene();
-        EXPECT_EQ(LevelController::Instance->level, played) << stored;
-        EXPECT_TRUE(LevelController::Instance->LevelObject()) << stored;
+        EXPECT_EQ(LevelController::Instance(game.world())->level, played) << stored;
+        EXPECT_TRUE(LevelController::Instance(game.world())->LevelObject()) << stored;
         EXPECT_TRUE(log.Contains("stored \"currentLevel\" is " + std::to_string(stored) +
                                  ", outside 1 to 2: playing level " + std::to_string(played)))
             << stored;
@@ -228,7 +229,7 @@ TEST(GameFlow, AStoredLevelThatNoAssetHasStartsTheNearestLevelWithAWarning) {
         game.world().store().Save();
         EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), stored) << stored;
         if (played == 1) {
-            LevelController::Instance->NextLevel(false);
+            LevelController::Instance(game.world())->NextLevel(false);
             EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), 2) << stored;
         }
     }
@@ -260,13 +261,13 @@ TEST(GameFlow, BadLevelAssetsYieldNoLevelWithOneErrorLine) {
         game.WriteLevelText(c.level, c.text);
         engine::LogCapture log;
         game.LoadGameScene();
-        EXPECT_FALSE(LevelController::Instance->LevelObject()) << c.name;
+        EXPECT_FALSE(LevelController::Instance(game.world())->LevelObject()) << c.name;
         EXPECT_FALSE(game.world().FindFirstActive<Marrowby::Quillon::Curve3D>()) << c.name;
         int errors = 0;
         for (auto& e : log.Entries()) errors += e.level == engine::LogLevel::Error;
         EXPECT_EQ(errors, 1) << c.name;
         EXPECT_TRUE(log.Contains(c.error)) << c.name;
-        GameManager::Instance->LoseGame();  // the rest of the game still works
-        EXPECT_EQ(UIController::Instance->OpenPanel(), "lose");
+        GameManager::Instance(game.world())->LoseGame();  // the rest of the game still works
+        EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "lose");
     }
 }

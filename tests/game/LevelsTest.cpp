@@ -23,7 +23,7 @@ TEST(Levels, BuiltInLevelsAreWindingTracksWithAFinish) {
         SCOPED_TRACE("level " + std::to_string(level));
         GameHarness game({{"currentLevel", level}});
         game.LoadGameScene();
-        ASSERT_TRUE(LevelController::Instance->LevelObject());
+        ASSERT_TRUE(LevelController::Instance(game.world())->LevelObject());
         auto* curve = game.world().FindFirstActive<Marrowby::Quillon::Curve3D>();
         ASSERT_TRUE(curve);
         float length = curve->CurveLength();

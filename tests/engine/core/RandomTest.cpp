@@ -7,18 +7,21 @@
 #include <set>
 #include <vector>
 
+#include "engine/world/World.h"
+
 namespace engine {
 namespace {
 
 TEST(Random, IntRangeHitsEveryValueButNeverTheUpperEnd) {
-    Random::Seed(7);
+    Random random;
+    random.Seed(7);
     struct Case {
         int min, max;
     };
     for (Case c : {Case{0, 1}, Case{0, 5}, Case{-3, 3}, Case{10, 13}}) {
         std::set<int> seen;
         for (int i = 0; i < 2000; ++i) {
-            int value = Random::Range(c.min, c.max);
+            int value = random.Range(c.min, c.max);
             ASSERT_GE(value, c.min);
             ASSERT_LT(value, c.max);
             seen.insert(value);
@@ -28,18 +31,20 @@ TEST(Random, IntRangeHitsEveryValueButNeverTheUpperEnd) {
 }
 
 TEST(Random, EmptyOrReversedIntRangeGivesTheLowerEnd) {
-    EXPECT_EQ(Random::Range(4, 4), 4);
-    EXPECT_EQ(Random::Range(4, 2), 4);
-    EXPECT_EQ(Random::Range(-1, -5), -1);
+    Random random;
+    EXPECT_EQ(random.Range(4, 4), 4);
+    EXPECT_EQ(random.Range(4, 2), 4);
+    EXPECT_EQ(random.Range(-1, -5), -1);
 }
 
 TEST(Random, FloatsStayInRangeReachTowardsBothEndsAndAreUniform) {
-    Random::Seed(11);
+    Random random;
+    random.Seed(11);
     constexpr int kDraws = 200000;
     std::array<int, 10> buckets{};
     float lowest = 1, highest = 0;
     for (int i = 0; i < kDraws; ++i) {
-        float value = Random::Value();
+        float value = random.Value();
         ASSERT_GE(value, 0.0f);
         ASSERT_LE(value, 1.0f);
         lowest = std::min(lowest, value);
@@ -55,7 +60,7 @@ TEST(Random, FloatsStayInRangeReachTowardsBothEndsAndAreUniform) {
     };
     for (Case c : {Case{-2.5f, 7.0f}, Case{0.1f, 0.7f}, Case{3.0f, 3.0f}, Case{1e-3f, 1e6f}}) {
         for (int i = 0; i < 10000; ++i) {
-            float value = Random::Range(c.min, c.max);
+            float value = random.Range(c.min, c.max);
             ASSERT_GE(value, c.min);
             ASSERT_LE(value, c.max);
         }
@@ -64,17 +69,30 @@ TEST(Random, FloatsStayInRangeReachTowardsBothEndsAndAreUniform) {
 
 TEST(Random, SameSeedGivesTheSameSequence) {
     auto draw = [](uint32_t seed) {
-        Random::Seed(seed);
+        Random random;
+        random.Seed(seed);
         std::vector<float> values;
         for (int i = 0; i < 50; ++i) {
-            values.push_back(Random::Value());
-            values.push_back(static_cast<float>(Random::Range(0, 1000)));
-            values.push_back(Random::Range(-1.0f, 1.0f));
+            values.push_back(random.Value());
+            values.push_back(static_cast<float>(random.Range(0, 1000)));
+            values.push_back(random.Range(-1.0f, 1.0f));
         }
         return values;
     };
     EXPECT_EQ(draw(42), draw(42));
     EXPECT_NE(draw(42), draw(43));
+}
+
+TEST(Random, EachWorldHasItsOwnSourceWithTheSeededSequence) {
+    World first, second;
+    first.random().Seed(7);
+    second.random().Seed(7);
+    // A draw from one world leaves the other's sequence alone; the numbers are those a seed of 7 has
+    // always given (a replay of a seeded run depends on them).
+    for (int expected : {76, 227, 779, 318}) {
+        EXPECT_EQ(first.random().Range(0, 1000), expected);
+        EXPECT_EQ(second.random().Range(0, 1000), expected);
+    }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(Arrow, DamageDependsOnTheArrowMode) {
         ShootController& bow = battle.AddBow(LAUNCH, AIM, 1, FLIGHT);
         bow.shootSuperArrows = c.super;
         bow.shootPowerArrows = c.power;
-        PlayerNavigationController::OnShootCommand.Raise();
+        PlayerNavigationController::OnShootCommand(battle.world()).Raise();
         ArrowController& arrow = ArrowOf(battle, 0);
         EXPECT_TRUE(arrow.gameObject().activeSelf());
         EXPECT_EQ(arrow.superArrowModel->activeSelf(), c.super);
@@ -82,7 +82,7 @@ TEST(Arrow, FliesAlongItsOwnPathFacingItsWay) {
 TEST(Arrow, FirstContactLeavesOneHitEffectAndBringsTheAimLineBack) {
     BattleScene battle({.enemies = {{ENEMY_AT, 0, 5}}});
     ShootController& bow = battle.AddBow(LAUNCH, AIM, 1, FLIGHT);
-    PlayerNavigationController::OnShootCommand.Raise();
+    PlayerNavigationController::OnShootCommand(battle.world()).Raise();
     EXPECT_FALSE(bow.lineRenderer->enabled()) << "hidden while its arrow flies";
     EXPECT_EQ(ActiveCount(battle.shots().Shots), 0);
 
@@ -105,8 +105,8 @@ TEST(Arrow, FirstContactLeavesOneHitEffectAndBringsTheAimLineBack) {
 TEST(Arrow, AGreenArrowTurnsTheEnemyIntoARecruitWithoutItsDeath) {
     BattleScene battle({.enemies = {{ENEMY_AT, 0, 5}, {ENEMY_AT, 3}}});
     ShootController& bow = battle.AddBow(LAUNCH, AIM, 1, FLIGHT);
-    GameManager::OnSetGreenArrows.Raise(true);
-    PlayerNavigationController::OnShootCommand.Raise();
+    GameManager::OnSetGreenArrows(battle.world()).Raise(true);
+    PlayerNavigationController::OnShootCommand(battle.world()).Raise();
     EXPECT_FALSE(bow.shootGreenArrows) << "one volley only";
 
     ArrowController& arrow = ArrowOf(battle, 0);
@@ -184,5 +184,5 @@ TEST(ArrowPools, AnArrowTemplateThatCannotFlyIsReportedByName) {
     });
     EXPECT_TRUE(log.Contains("template 'TestHitEffect' has no ArrowController")) << "no report";
     battle.AddBow(LAUNCH, AIM, 1, FLIGHT).Shoot();
-    EXPECT_EQ(ActiveCount(ArrowPoolController::Instance->arrows), 0) << "nothing is shot";
+    EXPECT_EQ(ActiveCount(ArrowPoolController::Instance(battle.world())->arrows), 0) << "nothing is shot";
 }

@@ -117,7 +117,7 @@ TEST(ShotTrajectory, PathStartsTwiceAtTheLaunchPointAndEndsShortOfTheAim) {
 
 TEST(ShotTrajectory, ModeNotificationsSwitchFlagsAndBowLooks) {
     struct Step {
-        engine::Event<bool>* event;
+        engine::Event<bool>& (*event)(engine::World&);
         bool value;
         bool green, super, power;  // flags afterwards
         bool greenBow, redBow;
@@ -134,7 +134,7 @@ TEST(ShotTrajectory, ModeNotificationsSwitchFlagsAndBowLooks) {
     ShootController& s = *bow.shooter;
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
-        steps[i].event->Raise(steps[i].value);
+        steps[i].event(bow.world).Raise(steps[i].value);
         EXPECT_EQ(s.shootGreenArrows, steps[i].green);
         EXPECT_EQ(s.shootSuperArrows, steps[i].super);
         EXPECT_EQ(s.shootPowerArrows, steps[i].power);
@@ -147,10 +147,10 @@ TEST(ShotTrajectory, BowLooksChangeOnlyWhenBothAreSet) {
     Bow bow({0, 1, 0}, {0, 1, 10}, 1);
     engine::GameObject& red = *bow.shooter->RedBow;
     bow.shooter->GreenBow.Reset();
-    GameManager::OnSetSuperArrows.Raise(true);
+    GameManager::OnSetSuperArrows(bow.world).Raise(true);
     EXPECT_TRUE(bow.shooter->shootSuperArrows);
     EXPECT_TRUE(red.activeSelf()) << "left as it was";
-    GameManager::OnSetSuperArrows.Raise(false);
+    GameManager::OnSetSuperArrows(bow.world).Raise(false);
     EXPECT_TRUE(red.activeSelf());
 }
 
@@ -158,10 +158,10 @@ TEST(ShotTrajectory, GreenModeLastsOneVolleyEvenForAShooterThatCannotShoot) {
     for (bool canShoot : {true, false}) {
         SCOPED_TRACE(canShoot);
         Bow bow({0, 1, 0}, {0, 1, 10}, 1);
-        GameManager::OnSetSuperArrows.Raise(true);
-        GameManager::OnSetGreenArrows.Raise(true);
+        GameManager::OnSetSuperArrows(bow.world).Raise(true);
+        GameManager::OnSetGreenArrows(bow.world).Raise(true);
         bow.shooter->SetCanShoot(canShoot);
-        PlayerNavigationController::OnShootCommand.Raise();  // no arrow pool: nothing flies
+        PlayerNavigationController::OnShootCommand(bow.world).Raise();  // no arrow pool: nothing flies
         EXPECT_FALSE(bow.shooter->shootGreenArrows);
         EXPECT_TRUE(bow.shooter->shootSuperArrows);
         EXPECT_FALSE(bow.shooter->GreenBow->activeSelf());
@@ -171,17 +171,14 @@ TEST(ShotTrajectory, GreenModeLastsOneVolleyEvenForAShooterThatCannotShoot) {
 }
 
 TEST(ShotTrajectory, ADestroyedShooterLeavesEveryNotification) {
-    size_t shoot = PlayerNavigationController::OnShootCommand.SubscriberCount();
-    size_t green = GameManager::OnSetGreenArrows.SubscriberCount();
-    {
-        Bow bow({0, 1, 0}, {0, 1, 10}, 1);
-        EXPECT_EQ(PlayerNavigationController::OnShootCommand.SubscriberCount(), shoot + 1);
-        bow.world.Destroy(bow.shooter->gameObject());
-        bow.world.Frame(1.0f / 30);
-        EXPECT_EQ(PlayerNavigationController::OnShootCommand.SubscriberCount(), shoot);
-        EXPECT_EQ(GameManager::OnSetGreenArrows.SubscriberCount(), green);
-        EXPECT_EQ(GameManager::OnSetSuperArrows.SubscriberCount(), green);
-        EXPECT_EQ(GameManager::OnSetPowerArrows.SubscriberCount(), green);
-    }
-    PlayerNavigationController::OnShootCommand.Raise();
+    Bow bow({0, 1, 0}, {0, 1, 10}, 1);
+    engine::World& world = bow.world;
+    EXPECT_EQ(PlayerNavigationController::OnShootCommand(world).SubscriberCount(), 1u);
+    world.Destroy(bow.shooter->gameObject());
+    world.Frame(1.0f / 30);
+    EXPECT_EQ(PlayerNavigationController::OnShootCommand(world).SubscriberCount(), 0u);
+    EXPECT_EQ(GameManager::OnSetGreenArrows(world).SubscriberCount(), 0u);
+    EXPECT_EQ(GameManager::OnSetSuperArrows(world).SubscriberCount(), 0u);
+    EXPECT_EQ(GameManager::OnSetPowerArrows(world).SubscriberCount(), 0u);
+    PlayerNavigationController::OnShootCommand(world).Raise();  // reaches no one
 }

@@ -114,9 +114,9 @@ TEST(Balance, AVolleyOfTwentyFollowersKeepingPaceMostlyHits) {
     game.WriteLevel(1, StraightLevel(400, objects));
     game.LoadGameScene();
     game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
-    ArchersFormationController::Instance->AddMinion(20, false, {-1000, -1000, -1000}, 0);
+    ArchersFormationController::Instance(game.world())->AddMinion(20, false, {-1000, -1000, -1000}, 0);
     int volleys = 0;
-    int token = PlayerNavigationController::OnShootCommand.Subscribe([&] { ++volleys; });
+    int token = PlayerNavigationController::OnShootCommand(game.world()).Subscribe([&] { ++volleys; });
     game.SetPointer(true);
     game.StepSeconds(8);  // caught up and keeping pace
 
@@ -127,7 +127,7 @@ TEST(Balance, AVolleyOfTwentyFollowersKeepingPaceMostlyHits) {
     };
     int before = hitPoints(), firstVolley = volleys;
     game.StepSeconds(9);
-    PlayerNavigationController::OnShootCommand.Unsubscribe(token);
+    PlayerNavigationController::OnShootCommand(game.world()).Unsubscribe(token);
     int fired = (volleys - firstVolley) * 21;  // the leader and its twenty followers
     ASSERT_GT(fired, 0);
     EXPECT_GE(before - hitPoints(), fired / 2) << "hits of " << fired << " arrows";

@@ -121,7 +121,7 @@ TEST(Looks, EveryGateSaysWhatItDoesAndHelpLooksApartFromHindrance) {
         EXPECT_EQ(says->text, c.says);
 
         // Run up to 1.5 s before the gate, and measure the sign where the camera sees it.
-        PlayerNavigationController& leader = *PlayerNavigationController::Instance;
+        PlayerNavigationController& leader = *PlayerNavigationController::Instance(game.world());
         game.SetPointer(true);
         while (leader.GetDistanceAlongCurve() < GATE_AT - 1.5f * leader.SpeedRecalculate()) game.Step();
         auto* camera = game.world().FindFirstActive<engine::Camera>();
@@ -145,7 +145,7 @@ TEST(Looks, TheFallenFallWhereTheyStandAndALostArcherLeavesAMark) {
                      Entry("EnemyCluster", {{"EnemyClusterController", {{"speed", 4}}}}),
                      Entry("Enemy", {{"EnemyController", {{"HP", 1}, {"distanceAlongCurve", 60}}}}),
                      Entry("Enemy", {{"EnemyController", {{"HP", 1}, {"distanceAlongCurve", 61}}}})}));
-    ArchersFormationController::Instance->AddMinion(1, false, {-1000, -1000, -1000}, 0);
+    ArchersFormationController::Instance(game.world())->AddMinion(1, false, {-1000, -1000, -1000}, 0);
     game.Step();
     auto enemies = game.world().FindAll<EnemyController>();
     ASSERT_EQ(enemies.size(), 2u);

@@ -57,16 +57,16 @@ TEST(SampleScene, AFixtureLevelPlaysTenHeldSecondsWithoutErrors) {
         }
     engine::LogCapture log;
     Played game(objects);
-    ArchersFormationController::Instance->AddMinion(3, false, {-1000, -1000, -1000}, 0);
+    ArchersFormationController::Instance(game.world())->AddMinion(3, false, {-1000, -1000, -1000}, 0);
     int volleys = 0;
-    int token = PlayerNavigationController::OnShootCommand.Subscribe([&] { ++volleys; });
+    int token = PlayerNavigationController::OnShootCommand(game.world()).Subscribe([&] { ++volleys; });
     game.SetPointer(true);
     game.StepSeconds(10);
-    PlayerNavigationController::OnShootCommand.Unsubscribe(token);
+    PlayerNavigationController::OnShootCommand(game.world()).Unsubscribe(token);
 
     for (const auto& entry : log.Entries()) EXPECT_TRUE(entry.level == engine::LogLevel::Info) << entry.text;
-    EXPECT_GT(PlayerNavigationController::Instance->GetDistanceAlongCurve(), 40);
-    EXPECT_EQ(ArchersFormationController::Instance->Minions.size(), 5u) << "the gate added two";
+    EXPECT_GT(PlayerNavigationController::Instance(game.world())->GetDistanceAlongCurve(), 40);
+    EXPECT_EQ(ArchersFormationController::Instance(game.world())->Minions.size(), 5u) << "the gate added two";
     EXPECT_GE(volleys, 9);
     int hurt = enemies;
     for (EnemyController* enemy : game.world().FindAll<EnemyController>()) hurt -= enemy->HP == 2 ? 1 : 0;
@@ -75,10 +75,10 @@ TEST(SampleScene, AFixtureLevelPlaysTenHeldSecondsWithoutErrors) {
 
 TEST(CrowdAnimation, TheLeadersModelShootsOncePerLoopRunningOrStandingUntilStopped) {
     Played game(Json::array({LeaderAt(5)}));
-    PlayerNavigationController& leader = *PlayerNavigationController::Instance;
+    PlayerNavigationController& leader = *PlayerNavigationController::Instance(game.world());
     engine::Animator& animator = *leader.playerAnimationController->anim;
     int volleys = 0;
-    int token = PlayerNavigationController::OnShootCommand.Subscribe([&] { ++volleys; });
+    int token = PlayerNavigationController::OnShootCommand(game.world()).Subscribe([&] { ++volleys; });
 
     game.StepSeconds(CrowdAnimation::RELEASE_TIME + 2 * CrowdAnimation::SHOT_LOOP + 0.1f);
     EXPECT_EQ(animator.CurrentStateName(), CrowdAnimation::IDLE);
@@ -96,5 +96,5 @@ TEST(CrowdAnimation, TheLeadersModelShootsOncePerLoopRunningOrStandingUntilStopp
     game.StepSeconds(3);
     EXPECT_EQ(animator.CurrentStateName(), CrowdAnimation::STOP2);
     EXPECT_EQ(volleys, 0);
-    PlayerNavigationController::OnShootCommand.Unsubscribe(token);
+    PlayerNavigationController::OnShootCommand(game.world()).Unsubscribe(token);
 }

@@ -133,8 +133,8 @@ BattleScene::BattleScene(const Options& options)
     LoadGameScene();
     world().time().timeScale = 1;
 
-    cluster_ = EnemyClusterController::Instance;
-    leader_ = PlayerNavigationController::Instance;
+    cluster_ = EnemyClusterController::Instance(world());
+    leader_ = PlayerNavigationController::Instance(world());
     for (EnemyController* e : world().FindAll<EnemyController>()) enemies_.emplace_back(e);
 
     world().Construct([&] {

@@ -117,7 +117,7 @@ TEST(EnemyCluster, TheWinStartsOnceWhenTheLastEnemyIsGone) {
     EXPECT_TRUE(battle.leader().IsScheduled(PlayerNavigationController::WIN_LEVEL));
 
     battle.StepSeconds(1);
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "win");
+    EXPECT_EQ(UIController::Instance(battle.world())->OpenPanel(), "win");
     // The cluster keeps running in the frozen world; a second start would leave another run pending.
     battle.Step(10);
     EXPECT_FALSE(battle.leader().IsScheduled(PlayerNavigationController::WIN_LEVEL));

@@ -133,6 +133,6 @@ TEST(Enemy, MeetingALosingZoneStartsTheLoss) {
         battle.StepSeconds(1.5f);
         EXPECT_TRUE(battle.leader().move) << "not there yet";
         battle.StepSeconds(2);
-        EXPECT_EQ(UIController::Instance->OpenPanel(), c.panel);
+        EXPECT_EQ(UIController::Instance(battle.world())->OpenPanel(), c.panel);
     }
 }

@@ -28,10 +28,10 @@ int IntOf(const engine::EventParameters& map, const std::string& key) {
 TEST(Analytics, AttemptCountsOfOneDeviceThroughLossRetryWinAndTheNextStart) {
     GameHarness game({{GameManager::TUTORIAL, 1}});
     game.Boot();
-    GameManager::Instance->LoseGame();
-    UIController::Instance->RetryButton->onClick.Raise();
+    GameManager::Instance(game.world())->LoseGame();
+    UIController::Instance(game.world())->RetryButton->onClick.Raise();
     game.Step(2);
-    GameManager::Instance->WinGame();
+    GameManager::Instance(game.world())->WinGame();
     game.world().LoadScene("SampleScene");  // as the next-level button does once the bar has run
     game.Step(2);
 
@@ -98,7 +98,7 @@ TEST(Analytics, OtherKindsReportNothing) {
     game.Boot();
     size_t events = game.events().calls.size(), progression = game.progression().calls.size();
     int count = game.world().store().GetInt(SDKInitializer::LEVEL_COUNT, -1);
-    SDKInitializer& sdk = *SDKInitializer::Instance;
+    SDKInitializer& sdk = *SDKInitializer::Instance(game.world());
     for (EventNames kind : {EventNames::Interstitial, EventNames::Rewarded}) {
         sdk.TrackEventNames(kind, 5);
         sdk.TrackYandexAppMetrica(kind, 5);
@@ -111,7 +111,7 @@ TEST(Analytics, OtherKindsReportNothing) {
 TEST(Analytics, WithoutTheBootObjectNothingIsReported) {
     GameHarness game({{GameManager::TUTORIAL, 1}});
     game.LoadGameScene();
-    GameManager::Instance->WinGame();
+    GameManager::Instance(game.world())->WinGame();
     EXPECT_TRUE(game.events().calls.empty());
     EXPECT_EQ(game.SavedInt(SDKInitializer::LEVEL_COUNT), -1);
 }

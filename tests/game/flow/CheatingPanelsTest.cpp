@@ -38,14 +38,14 @@ TEST(CheatingPanels, StepToThePreviousOrNextLevelInOrderAndInRandomMode) {
                           {LevelController::RANDOM_LEVEL, c.random}});
         RegisterScenes(game.world(), {.debugPanel = true});
         game.LoadGameScene();
-        ASSERT_EQ(LevelController::Instance->MaxLevel, 10);
+        ASSERT_EQ(LevelController::Instance(game.world())->MaxLevel, 10);
         auto* panel = game.world().FindFirstActive<CheatingPanels>();
         ASSERT_NE(panel, nullptr);
         std::string label = std::to_string(c.stored) + (c.press == Press::Prev ? " prev" : " next");
         EXPECT_EQ(panel->levelText->text, std::to_string(c.stored)) << label;
         (c.press == Press::Prev ? panel->PrevLevelButton : panel->NextLevelButton)->onClick.Raise();
         game.Step(2);  // the scene reloads with the stored level
-        int level = LevelController::Instance->level;
+        int level = LevelController::Instance(game.world())->level;
         EXPECT_GE(level, c.lowest) << label;
         EXPECT_LE(level, c.highest) << label;
         EXPECT_EQ(game.SavedInt(LevelController::CURRENT_LEVEL), level) << label;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/world/World.h"
+#include "game/archery/ShootController.h"
 #include "game/content/LevelAuthoring.h"
 #include "game/content/Palette.h"
 #include "game/crowd/ArchersFormationController.h"
@@ -48,8 +49,8 @@ struct BonusLevel : HazardLevel {
         for (auto& b : bonuses) objects.push_back(b);
         return objects;
     }
-    PlayerNavigationController& leader() { return *PlayerNavigationController::Instance; }
-    ArchersFormationController& formation() { return *ArchersFormationController::Instance; }
+    PlayerNavigationController& leader() { return *PlayerNavigationController::Instance(world()); }
+    ArchersFormationController& formation() { return *ArchersFormationController::Instance(world()); }
     size_t Followers() { return formation().Minions.size(); }
     std::vector<BonusController*> Bonuses() { return world().FindAll<BonusController>(); }
 };
@@ -58,18 +59,19 @@ struct BonusLevel : HazardLevel {
 struct ArrowModes {
     std::vector<std::string> raised;
     int super, power, green;
-    ArrowModes() {
-        super =
-            GameManager::OnSetSuperArrows.Subscribe([this](bool on) { raised.push_back(Name("super", on)); });
-        power =
-            GameManager::OnSetPowerArrows.Subscribe([this](bool on) { raised.push_back(Name("power", on)); });
-        green =
-            GameManager::OnSetGreenArrows.Subscribe([this](bool on) { raised.push_back(Name("green", on)); });
+    engine::World& world;
+    explicit ArrowModes(engine::World& w) : world(w) {
+        super = GameManager::OnSetSuperArrows(world).Subscribe(
+            [this](bool on) { raised.push_back(Name("super", on)); });
+        power = GameManager::OnSetPowerArrows(world).Subscribe(
+            [this](bool on) { raised.push_back(Name("power", on)); });
+        green = GameManager::OnSetGreenArrows(world).Subscribe(
+            [this](bool on) { raised.push_back(Name("green", on)); });
     }
     ~ArrowModes() {
-        GameManager::OnSetSuperArrows.Unsubscribe(super);
-        GameManager::OnSetPowerArrows.Unsubscribe(power);
-        GameManager::OnSetGreenArrows.Unsubscribe(green);
+        GameManager::OnSetSuperArrows(world).Unsubscribe(super);
+        GameManager::OnSetPowerArrows(world).Unsubscribe(power);
+        GameManager::OnSetGreenArrows(world).Unsubscribe(green);
     }
     static std::string Name(const char* mode, bool on) { return std::string(mode) + (on ? " on" : " off"); }
 };
@@ -127,8 +129,8 @@ TEST(Bonus, FiresOnceWhenTheCrowdRunsThroughEvenTwice) {
 TEST(Bonus, ArrowGatesSwitchTheirModeAndRestartTheCountdown) {
     BonusLevel level(Json::array({Gate("ArrowUpgradeGate", 0, 30, 5), Gate("ArrowPowerUpGate", 0, 40, 3),
                                   Gate("ShootForAlliesGate", 0, 50, 7)}));
-    ArrowModes modes;
-    UIController& ui = *UIController::Instance;
+    ArrowModes modes(level.world());
+    UIController& ui = *UIController::Instance(level.world());
     auto bonuses = level.Bonuses();
     bonuses[0]->ExecuteBonus(&level.leader());
     EXPECT_EQ(ui.timerImage->sprite, ui.SuperArrow);
@@ -203,14 +205,19 @@ TEST(Bonus, LookFollowsTheTypeAndTheValue) {
 TEST(Bonus, DerivingTheLookInPlaySwitchesTheArrowModeOn) {
     Json gates = Json::array({Gate("ArrowUpgradeGate", 0, 30), Gate("ArrowPowerUpGate", 0, 40),
                               Gate("ShootForAlliesGate", 0, 50), Gate("AddGate", 4, 60)});
-    ArrowModes modes;
     {
         GameHarness content;
+        ArrowModes authoring(content.world());
         AuthorLevel(content.world(), StraightLevel(100, gates), "Level1.json");
+        EXPECT_TRUE(authoring.raised.empty()) << "authoring plays nothing";
     }
-    EXPECT_TRUE(modes.raised.empty()) << "authoring plays nothing";
     BonusLevel level(gates);
-    EXPECT_TRUE(modes.raised.empty()) << "nor does building the level for play";
+    auto shooters = level.world().FindAll<ShootController>(true);
+    ASSERT_FALSE(shooters.empty());
+    for (ShootController* shooter : shooters)
+        EXPECT_FALSE(shooter->shootSuperArrows || shooter->shootPowerArrows || shooter->shootGreenArrows)
+            << "nor does building the level for play";
+    ArrowModes modes(level.world());
     for (BonusController* bonus : level.Bonuses()) bonus->UpdateText();
     EXPECT_EQ(modes.raised, (std::vector<std::string>{"super on", "power on", "green on"}));
 }

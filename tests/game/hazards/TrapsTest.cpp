@@ -211,14 +211,15 @@ TEST(TrapTemplates, TheLeaderRunsTheTrapWhileInItsZoneAndTheBladeKillsFollowers)
     guillotine["position"] = {0, 0, 30};
     HazardLevel level(Json::array(
         {leader, Entry("Formation", {{"ArchersFormationController", {{"maxMinions", 20}}}}), guillotine}));
-    ArchersFormationController::Instance->AddMinion(10, false, {-1000, -1000, -1000}, 0);
+    ArchersFormationController::Instance(level.world())->AddMinion(10, false, {-1000, -1000, -1000}, 0);
     auto& trap = *level.world().FindFirstActive<GuillotineController>();
     float rest = trap.MovablePart->transform().position().y;
     level.Hold(static_cast<int>(1 / GameHarness::FRAME));  // short of the zone, 12 before the trap
     EXPECT_FLOAT_EQ(trap.MovablePart->transform().position().y, rest) << "idle until the leader enters";
     level.Hold(static_cast<int>(2 / GameHarness::FRAME));  // the crowd runs under the blade
-    EXPECT_LT(ArchersFormationController::Instance->Minions.size(), 10u) << "followers met the blade";
-    EXPECT_TRUE(PlayerNavigationController::Instance->move) << "the leader cannot die here";
+    EXPECT_LT(ArchersFormationController::Instance(level.world())->Minions.size(), 10u)
+        << "followers met the blade";
+    EXPECT_TRUE(PlayerNavigationController::Instance(level.world())->move) << "the leader cannot die here";
     level.Hold(static_cast<int>(2 / GameHarness::FRAME));  // out of the zone
     float frozen = trap.MovablePart->transform().position().y;
     level.StepSeconds(1);

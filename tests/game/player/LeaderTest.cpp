@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/world/World.h"
@@ -109,7 +108,7 @@ TEST(Leader, FormationOffsetShiftsTheLeaderWithinTheLimit) {
     EXPECT_FLOAT_EQ(leader.moveAlongCurveController->xOffset, 2.5f);
     EXPECT_FLOAT_EQ(leader.lastX, 0) << "the steering value itself is not shifted";
 
-    engine::Random::Seed(11);
+    scene.world().random().Seed(11);
     for (int i = 0; i < 200; ++i) {
         leader.SetNewArcherPosition(30);
         ASSERT_GE(leader.xFormationOffset, -1.5f);
@@ -207,10 +206,10 @@ TEST(Leader, EndOfTheFightStopsTheCrowdAndEndsTheLevelAfterItsDelay) {
                       PlayerAnimationController::STOPPED);
 
         scene.StepSeconds(c.notYet - 4 * GameHarness::FRAME);
-        EXPECT_EQ(UIController::Instance->OpenPanel(), "") << label;
+        EXPECT_EQ(UIController::Instance(scene.world())->OpenPanel(), "") << label;
         scene.StepSeconds(c.done - c.notYet);
-        EXPECT_EQ(UIController::Instance->OpenPanel(), c.panel) << label;
-        EXPECT_TRUE(GameManager::Instance->gameStopped);
+        EXPECT_EQ(UIController::Instance(scene.world())->OpenPanel(), c.panel) << label;
+        EXPECT_TRUE(GameManager::Instance(scene.world())->gameStopped);
     }
 }
 
@@ -237,7 +236,8 @@ TEST(Leader, SeveralEndsEndTheLevelOnce) {
     for (int enemy = 0; enemy < 3; ++enemy) leader.LoseLevelTimer();
     leader.WinLevelTimer();
     scene.StepSeconds(1);
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "lose") << "the first end scheduled runs first";
+    EXPECT_EQ(UIController::Instance(scene.world())->OpenPanel(), "lose")
+        << "the first end scheduled runs first";
     EXPECT_EQ(CountEnds(scene), 1);
     EXPECT_EQ(scene.progression().calls.back().status, ProgressionStatus::Fail);
     EXPECT_EQ(scene.SavedInt(LevelController::CURRENT_LEVEL), -1) << "a loss does not advance the level";
@@ -283,7 +283,7 @@ TEST(Leader, GatesAndTrapZonesAnswerTheLeaderAndOnlyDeadlyCrashesStopIt) {
 TEST(Leader, OnlyTheModelTaggedPlayerGivesTheShootCommandOnceInPlay) {
     CrowdScene scene;
     int commands = 0;
-    int token = PlayerNavigationController::OnShootCommand.Subscribe([&] { ++commands; });
+    int token = PlayerNavigationController::OnShootCommand(scene.world()).Subscribe([&] { ++commands; });
     scene.leader().ShootOrder();
     EXPECT_EQ(commands, 0) << "not before play begins";
 
@@ -292,10 +292,10 @@ TEST(Leader, OnlyTheModelTaggedPlayerGivesTheShootCommandOnceInPlay) {
     scene.StartPlay();
     scene.StepSeconds(1.8f);  // the clip's release moment passes at 0.4 s and 1.3 s
     EXPECT_EQ(commands, 2);
-    GameManager::Instance->gameStopped = true;
+    GameManager::Instance(scene.world())->gameStopped = true;
     scene.leader().ShootOrder();
     EXPECT_EQ(commands, 3) << "an ended game does not silence it";
-    PlayerNavigationController::OnShootCommand.Unsubscribe(token);
+    PlayerNavigationController::OnShootCommand(scene.world()).Unsubscribe(token);
 }
 
 TEST(Leader, CrowdModelsRunWhileHeldAndStandAfterARelease) {
@@ -331,7 +331,7 @@ TEST(Leader, StartsWithTheLevelsLookAndTheTutorialOnAFreshDevice) {
         EXPECT_FLOAT_EQ(leader.speed, 6);
         EXPECT_EQ(leader.StickmanSkin->activeSelf(), !fresh);
         EXPECT_EQ(leader.JellySkin->activeSelf(), fresh);
-        EXPECT_EQ(GameManager::Instance->IsScheduled("ShowTutorial"), fresh);
+        EXPECT_EQ(GameManager::Instance(scene.world())->IsScheduled("ShowTutorial"), fresh);
     }
 }
 

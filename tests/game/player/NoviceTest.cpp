@@ -41,7 +41,7 @@ Play PlayThrough(uint32_t seed) {
     GateChoice level;
     Novice novice(level.world(), seed);
     Play play;
-    auto& leader = *PlayerNavigationController::Instance;
+    auto& leader = *PlayerNavigationController::Instance(level.world());
     auto* joystick = level.world().FindFirstActive<engine::Joystick>();
     while (leader.GetDistanceAlongCurve() < GATES + 5) {
         Novice::Touch touch = novice.Next(GameHarness::FRAME);
@@ -51,7 +51,7 @@ Play PlayThrough(uint32_t seed) {
         if (play.firstSteerAt < 0 && joystick->Horizontal() != 0)
             play.firstSteerAt = leader.GetDistanceAlongCurve();
     }
-    play.followers = ArchersFormationController::Instance->Minions.size();
+    play.followers = ArchersFormationController::Instance(level.world())->Minions.size();
     return play;
 }
 

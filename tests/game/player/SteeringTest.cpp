@@ -24,7 +24,7 @@ TEST(Steering, AHalfScreenSwipeCrossesMostOfTheRoad) {
                 level.world().input().SetPointer(true, finger);
                 level.Step();
             };
-            PlayerNavigationController& leader = *PlayerNavigationController::Instance;
+            PlayerNavigationController& leader = *PlayerNavigationController::Instance(level.world());
             leader.lastX = -direction * leader.XOffset;  // from one side of the road
             touch();                                     // the finger comes down
             float before = leader.moveAlongCurveController->xOffset;

@@ -15,15 +15,16 @@ namespace {
 
 // Records the arrow-mode notifications that switch a mode off.
 struct ModesOff {
-    ModesOff() {
-        tokens = {GameManager::OnSetSuperArrows.Subscribe([this](bool on) { Note("super", on); }),
-                  GameManager::OnSetGreenArrows.Subscribe([this](bool on) { Note("green", on); }),
-                  GameManager::OnSetPowerArrows.Subscribe([this](bool on) { Note("power", on); })};
+    engine::World& world;
+    explicit ModesOff(engine::World& w) : world(w) {
+        tokens = {GameManager::OnSetSuperArrows(world).Subscribe([this](bool on) { Note("super", on); }),
+                  GameManager::OnSetGreenArrows(world).Subscribe([this](bool on) { Note("green", on); }),
+                  GameManager::OnSetPowerArrows(world).Subscribe([this](bool on) { Note("power", on); })};
     }
     ~ModesOff() {
-        GameManager::OnSetSuperArrows.Unsubscribe(tokens[0]);
-        GameManager::OnSetGreenArrows.Unsubscribe(tokens[1]);
-        GameManager::OnSetPowerArrows.Unsubscribe(tokens[2]);
+        GameManager::OnSetSuperArrows(world).Unsubscribe(tokens[0]);
+        GameManager::OnSetGreenArrows(world).Unsubscribe(tokens[1]);
+        GameManager::OnSetPowerArrows(world).Unsubscribe(tokens[2]);
     }
     void Note(const char* mode, bool on) {
         if (!on) off.push_back(mode);
@@ -39,7 +40,7 @@ struct Playing {
         game.world().FindFirstActive<MenuController>()->TapDownStartPlay();
         game.Step();
     }
-    UIController& ui() { return *UIController::Instance; }
+    UIController& ui() { return *UIController::Instance(game.world()); }
     GameHarness game;
 };
 
@@ -47,9 +48,9 @@ struct Playing {
 
 TEST(Countdown, ASecondBonusRestartsItAndOnlyTheLastEndClearsTheModes) {
     Playing play(1);
-    ModesOff modes;
+    ModesOff modes(play.game.world());
     UIController& ui = play.ui();
-    PlayerNavigationController::Instance->speedVariation = 2;
+    PlayerNavigationController::Instance(play.game.world())->speedVariation = 2;
     ui.SetTimerPanelSprite(BonusType::ArrowUpgrade);
     ui.ShowTimerPanel(3);
     play.game.StepSeconds(2);
@@ -67,14 +68,14 @@ TEST(Countdown, ASecondBonusRestartsItAndOnlyTheLastEndClearsTheModes) {
 
     play.game.StepSeconds(1.7f);
     EXPECT_EQ(modes.off, (std::vector<std::string>{"super", "green", "power"}));
-    EXPECT_EQ(PlayerNavigationController::Instance->speedVariation, 0);
+    EXPECT_EQ(PlayerNavigationController::Instance(play.game.world())->speedVariation, 0);
     EXPECT_FALSE(ui.TimerPanel->activeSelf());
     EXPECT_FLOAT_EQ(ui.timerImage->fillAmount(), 0);
 }
 
 TEST(Countdown, OtherBonusesLeaveTheDialAndHidingSkipsTheEnd) {
     Playing play(1);
-    ModesOff modes;
+    ModesOff modes(play.game.world());
     UIController& ui = play.ui();
     std::string before = ui.timerImage->sprite;
     ui.SetTimerPanelSprite(BonusType::ShootForAllies);
@@ -92,7 +93,7 @@ TEST(Countdown, FreezesUnderTheTutorialWhileTheHandMoves) {
     UIController& ui = play.ui();
     ui.ShowTimerPanel(2);
     play.game.StepSeconds(0.5f);
-    GameManager::Instance->ShowTutorial();
+    GameManager::Instance(play.game.world())->ShowTutorial();
     ASSERT_EQ(ui.OpenPanel(), "tutorial");
     play.game.Step();
     float fill = ui.timerImage->fillAmount();

@@ -64,7 +64,8 @@ TEST(AimHint, PointsTowardsTheEnemiesAfterSecondsOfMissesAndGoesOnceTheCrowdAims
     Aside game;
     ASSERT_FALSE(game.hint->IsShown());
     ASSERT_TRUE(game.RunUntilHint(true, 30)) << "no hint while every volley missed";
-    EXPECT_TRUE(GameManager::Instance->gameBegins && !GameManager::Instance->gameStopped);
+    EXPECT_TRUE(GameManager::Instance(game.world())->gameBegins &&
+                !GameManager::Instance(game.world())->gameStopped);
     EXPECT_EQ(game.hint->arrow->sprite, game.hint->rightSprite);
     // The volleys have been landing for a while before the hint: not at the first miss.
     EXPECT_GT(game.world().time().timeSinceLevelLoad, game.hint->missSeconds);
@@ -81,8 +82,8 @@ TEST(PlayHud, CountsTheCrowdAboveItAndFillsTheWayToTheFinish) {
     for (int second = 0; second < 6; ++second) {
         game.SetPointer(true);
         game.StepSeconds(1);
-        auto* formation = ArchersFormationController::Instance.Get();
-        auto* leader = PlayerNavigationController::Instance.Get();
+        auto* formation = ArchersFormationController::Instance(game.world()).Get();
+        auto* leader = PlayerNavigationController::Instance(game.world()).Get();
         EXPECT_EQ(hud->crowdCount->text, std::to_string(1 + formation->Minions.size()));
         engine::Vector3 above = hud->crowdCount->transform().position() - leader->transform().position();
         EXPECT_GT(above.y, 2);
@@ -91,5 +92,6 @@ TEST(PlayHud, CountsTheCrowdAboveItAndFillsTheWayToTheFinish) {
         fill = hud->progressFill->fillAmount();
     }
     EXPECT_LT(fill, 1);
-    EXPECT_EQ(hud->levelText->text, "LEVEL " + std::to_string(LevelController::Instance->level));
+    EXPECT_EQ(hud->levelText->text,
+              "LEVEL " + std::to_string(LevelController::Instance(game.world())->level));
 }

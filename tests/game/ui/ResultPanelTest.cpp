@@ -34,7 +34,7 @@ TEST(ResultPanel, TheStartControlBeginsPlay) {
     game.world().input().SetPointer(false, centre);
     game.Step();
     EXPECT_EQ(game.world().time().timeScale, 1);
-    EXPECT_TRUE(GameManager::Instance->gameBegins);
+    EXPECT_TRUE(GameManager::Instance(game.world())->gameBegins);
     EXPECT_EQ(game.world().FindFirstActive<MenuController>(), nullptr) << "the menu hides itself";
 }
 
@@ -54,13 +54,14 @@ TEST(ResultPanel, TheSkinBarFillsByOneStepAndOffersTheSkinWhenFull) {
     for (const Case& c : cases) {
         GameHarness game({{GameManager::TUTORIAL, 1}, {UIController::SKIN_PROGRESS, c.stored}});
         game.LoadGameScene();
-        UIController& ui = *UIController::Instance;
+        UIController& ui = *UIController::Instance(game.world());
         ui.FirstSkinProgressValue = 0.25f;
-        GameManager::Instance->WinGame();
+        GameManager::Instance(game.world())->WinGame();
         std::string label = std::to_string(c.stored);
         EXPECT_EQ(ui.OpenPanel(), "win");
         EXPECT_TRUE(ui.SkinPanel->activeSelf());
-        EXPECT_EQ(ui.ProgressImage->sprite, ui.skinSprites[SkinController::Instance->currentSkin]);
+        EXPECT_EQ(ui.ProgressImage->sprite,
+                  ui.skinSprites[SkinController::Instance(game.world())->currentSkin]);
         EXPECT_EQ(ui.ProgressText->text, c.startText) << label;
         EXPECT_FALSE(Pressable(ui.NextLevelButton) || Pressable(ui.VideoRevenueButton)) << label;
 
@@ -88,28 +89,28 @@ TEST(ResultPanel, TheSkinBarFillsByOneStepAndOffersTheSkinWhenFull) {
 TEST(ResultPanel, TakingTheSkinWearsTheNextAndResetsTheBar) {
     GameHarness game({{GameManager::TUTORIAL, 1}, {UIController::SKIN_PROGRESS, 0.9f}});
     game.LoadGameScene();
-    GameManager::Instance->WinGame();
+    GameManager::Instance(game.world())->WinGame();
     game.StepSeconds(1.2f);
-    UIController::Instance->VideoRevenueButton->onClick.Raise();
+    UIController::Instance(game.world())->VideoRevenueButton->onClick.Raise();
     EXPECT_EQ(game.SavedInt(SkinController::SKIN), 1);
     EXPECT_EQ(SavedFloat(game, UIController::SKIN_PROGRESS), 0);
     game.Step(2);  // the scene reloads
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
-    EXPECT_EQ(SkinController::Instance->currentSkin, 1);
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "");
+    EXPECT_EQ(SkinController::Instance(game.world())->currentSkin, 1);
 }
 
 TEST(ResultPanel, TheLosePanelOffersARetry) {
     GameHarness game({{GameManager::TUTORIAL, 1}});
     game.LoadGameScene();
-    UIController& ui = *UIController::Instance;
+    UIController& ui = *UIController::Instance(game.world());
     engine::Vector3 end = ui.LoseEndPosition->position();
-    GameManager::Instance->LoseGame();
+    GameManager::Instance(game.world())->LoseGame();
     EXPECT_EQ(ui.OpenPanel(), "lose");
     game.StepSeconds(1.1f);
     EXPECT_NEAR((ui.LoseImage->transform().position() - end).Magnitude(), 0, 1e-3f);
     EXPECT_TRUE(Pressable(ui.RetryButton));
     ui.RetryButton->onClick.Raise();
     game.Step(2);
-    EXPECT_EQ(UIController::Instance->OpenPanel(), "");
-    EXPECT_FALSE(GameManager::Instance->gameStopped) << "a new scene";
+    EXPECT_EQ(UIController::Instance(game.world())->OpenPanel(), "");
+    EXPECT_FALSE(GameManager::Instance(game.world())->gameStopped) << "a new scene";
 }

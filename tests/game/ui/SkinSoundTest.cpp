@@ -25,13 +25,13 @@ int Children(engine::Transform* t) {
 TEST(Skins, AFreshDeviceWearsTheFirstOnEveryHead) {
     GameHarness game({{GameManager::TUTORIAL, 1}});
     game.LoadGameScene();
-    SkinController& skins = *SkinController::Instance;
+    SkinController& skins = *SkinController::Instance(game.world());
     EXPECT_EQ(skins.currentSkin, 0);
     ASSERT_EQ(skins.inUseSkins.size(), 1u);
     EXPECT_EQ(skins.inUseSkins[0]->transform().parent(), skins.headPosition.Get());
     EXPECT_EQ(skins.inUseSkins[0]->name, "Cap");
 
-    auto& formation = *ArchersFormationController::Instance;
+    auto& formation = *ArchersFormationController::Instance(game.world());
     size_t before = formation.Minions.size();
     formation.AddMinion(1, true, {}, 0);
     ASSERT_EQ(formation.Minions.size(), before + 1);
@@ -44,7 +44,7 @@ TEST(Skins, AFreshDeviceWearsTheFirstOnEveryHead) {
 TEST(Skins, UnlockingTheLastTurnsOnTheJellyLookFromTheNextLevel) {
     GameHarness game({{GameManager::TUTORIAL, 1}, {SkinController::MAX_UNLOCKED_SKIN, 3}});
     game.LoadGameScene();
-    SkinController& skins = *SkinController::Instance;
+    SkinController& skins = *SkinController::Instance(game.world());
     int last = static_cast<int>(skins.skins.size()) - 1;
     ASSERT_EQ(last, 4);
     for (int press = 0; press < 2; ++press) {
@@ -57,19 +57,19 @@ TEST(Skins, UnlockingTheLastTurnsOnTheJellyLookFromTheNextLevel) {
         EXPECT_EQ(skins.inUseSkins.size(), 1u);
         EXPECT_EQ(Children(skins.headPosition.Get()), 1) << "the old skin is gone";
     }
-    EXPECT_FALSE(LevelController::Instance->Jelly) << "not in this level";
+    EXPECT_FALSE(LevelController::Instance(game.world())->Jelly) << "not in this level";
     game.LoadGameScene();
-    EXPECT_TRUE(LevelController::Instance->Jelly);
-    EXPECT_TRUE(PlayerNavigationController::Instance->JellySkin->activeSelf())
+    EXPECT_TRUE(LevelController::Instance(game.world())->Jelly);
+    EXPECT_TRUE(PlayerNavigationController::Instance(game.world())->JellySkin->activeSelf())
         << "the leader shows the jelly look";
-    EXPECT_EQ(SkinController::Instance->inUseSkins[0]->name, "Halo");
+    EXPECT_EQ(SkinController::Instance(game.world())->inUseSkins[0]->name, "Halo");
 }
 
 TEST(Sounds, ARequestIsDroppedWhileItsSourcePlays) {
     GameHarness game({{GameManager::TUTORIAL, 1}});
     game.LoadGameScene();
     auto& backend = dynamic_cast<engine::SilentAudioBackend&>(game.world().audio().backend());
-    SoundController& sound = *SoundController::Instance;
+    SoundController& sound = *SoundController::Instance(game.world());
     int voices = backend.VoiceCount();
     sound.PlayArrowSound();
     EXPECT_EQ(backend.VoiceCount(), voices + 1);
@@ -101,8 +101,8 @@ TEST(Skins, TheMenuOffersEveryUnlockedSkinAndAPressWearsIt) {
     game.Step();
     game.world().input().SetPointer(false, at);
     game.Step();
-    EXPECT_EQ(SkinController::Instance->currentSkin, 2);
+    EXPECT_EQ(SkinController::Instance(game.world())->currentSkin, 2);
     EXPECT_EQ(game.SavedInt(SkinController::SKIN), 2);
-    EXPECT_EQ(SkinController::Instance->inUseSkins[0]->name, "TopHat");
+    EXPECT_EQ(SkinController::Instance(game.world())->inUseSkins[0]->name, "TopHat");
     EXPECT_EQ(game.world().time().timeScale, 0) << "choosing a skin does not start the level";
 }
