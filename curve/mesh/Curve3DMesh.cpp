@@ -74,14 +74,14 @@ void Curve3D::RequestMeshUpdate() {
         return;
     }
     wantsUpdate = false;
-    MeshGeneratorThreadManager::AddMeshGenerationRequest(*this);
+    MeshGeneratorThreadManager::Of(world()).AddMeshGenerationRequest(*this);
     isWaitingForMeshResults = true;
 }
 
 void Curve3D::UpdateMesh(bool checkIfSettingsChanged) {
     if ((checkIfSettingsChanged && HaveCurveSettingsChanged()) || wantsUpdate) RequestMeshUpdate();
     std::unique_ptr<MeshGeneratorOutput> output;
-    if (!MeshGeneratorThreadManager::GetMeshResults(*this, output)) return;
+    if (!MeshGeneratorThreadManager::Of(world()).GetMeshResults(*this, output)) return;
     isWaitingForMeshResults = false;
     if (!output) return;  // a failed generation keeps the previous mesh
     // The mode now, not the one of the request, decides.

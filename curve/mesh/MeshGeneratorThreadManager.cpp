@@ -11,6 +11,7 @@
 #include "curve/geometry/Curve3D.h"
 #include "curve/mesh/MeshGenerator.h"
 #include "engine/core/Log.h"
+#include "engine/world/World.h"
 
 namespace Marrowby::Quillon {
 
@@ -44,8 +45,10 @@ private:
     std::deque<std::unique_ptr<MeshGeneratorData>> items_;
 };
 
+}  // namespace
+
 // Results by component instance id, safe for concurrent use. A null result marks a failed generation.
-class ResultTable {
+class MeshGeneratorThreadManager::ResultTable {
 public:
     // Keeps an older uncollected result: the new one is dropped.
     void TryAdd(int key, std::unique_ptr<MeshGeneratorOutput> output) {
@@ -66,90 +69,86 @@ private:
     std::map<int, std::unique_ptr<MeshGeneratorOutput>> results_;
 };
 
-struct ThreadState {
-    std::thread meshGenerationThread;
+// One run of the thread: its queue and monitor, shared with it.
+struct MeshGeneratorThreadManager::Worker {
+    std::thread thread;
     // The monitor: guards the emptiness test, the wait and the dequeue, and the wake-up.
     std::mutex locker;
     std::condition_variable wake;
     bool stopping = false;
     GenerationQueue generationQueue;
-    ResultTable resultDict;
 
-    ThreadState() {
-        // The thread may log while it is joined at exit, so the log must outlive this state; statics
-        // die in the reverse order of their construction, and a capture makes the log's state now.
-        engine::LogCapture touchTheLog;
-    }
-    ~ThreadState() { Stop(); }
-
-    void Stop() {
-        if (!meshGenerationThread.joinable()) return;
-        {
-            std::lock_guard lock(locker);
-            stopping = true;
+    // The body of the thread: waits for a snapshot, generates it, stores the result; until stopped.
+    static void Loop(std::shared_ptr<Worker> worker, std::shared_ptr<ResultTable> results) {
+        for (;;) {
+            std::unique_ptr<MeshGeneratorData> snapshot;
+            {
+                std::unique_lock lock(worker->locker);
+                worker->wake.wait(lock,
+                                  [&] { return worker->stopping || !worker->generationQueue.IsEmpty(); });
+                if (worker->stopping) return;
+                snapshot = worker->generationQueue.TryDequeue();
+            }
+            if (!snapshot) continue;
+            const int key = snapshot->currentlyGeneratingForCurveId;
+            std::unique_ptr<MeshGeneratorOutput> output;
+            try {
+                output = MeshGenerator::GenerateMesh(*snapshot);
+            } catch (const std::exception& e) {
+                engine::Log::Exception(e);
+            }
+            results->TryAdd(key, std::move(output));
         }
-        wake.notify_all();
-        meshGenerationThread.join();
-        meshGenerationThread = std::thread();
-        stopping = false;
     }
 };
 
-ThreadState& State() {
-    static ThreadState state;
-    return state;
+MeshGeneratorThreadManager::MeshGeneratorThreadManager()
+    : worker_(std::make_shared<Worker>()), results_(std::make_shared<ResultTable>()) {}
+
+MeshGeneratorThreadManager::~MeshGeneratorThreadManager() {
+    Shutdown();
 }
 
-}  // namespace
+MeshGeneratorThreadManager& MeshGeneratorThreadManager::Of(engine::World& world) {
+    return world.context().Get<MeshGeneratorThreadManager>();
+}
 
 void MeshGeneratorThreadManager::AddMeshGenerationRequest(const Curve3D& curve) {
-    ThreadState& state = State();
-    const bool isNew = !state.meshGenerationThread.joinable();
-    state.generationQueue.Enqueue(MeshGeneratorData::FromCurve(curve));
+    const bool isNew = !worker_->thread.joinable();
+    worker_->generationQueue.Enqueue(MeshGeneratorData::FromCurve(curve));
     if (isNew) {
         // It finds the snapshot in the queue at once: no wake-up needed.
-        state.meshGenerationThread = std::thread(&MeshGeneratorThreadManager::ThreadLoop);
+        worker_->thread = std::thread(&Worker::Loop, worker_, results_);
         return;
     }
-    { std::lock_guard lock(state.locker); }
-    state.wake.notify_all();
+    { std::lock_guard lock(worker_->locker); }
+    worker_->wake.notify_all();
 }
 
 bool MeshGeneratorThreadManager::GetMeshResults(const Curve3D& curve,
                                                 std::unique_ptr<MeshGeneratorOutput>& output) {
-    return State().resultDict.TryRemove(curve.GetInstanceID(), output);
+    return results_->TryRemove(curve.GetInstanceID(), output);
 }
 
 void MeshGeneratorThreadManager::Shutdown() {
-    ThreadState& state = State();
-    state.Stop();
-    state.generationQueue.Clear();
-}
-
-bool MeshGeneratorThreadManager::IsThreadRunning() {
-    return State().meshGenerationThread.joinable();
-}
-
-void MeshGeneratorThreadManager::ThreadLoop() {
-    ThreadState& state = State();
-    for (;;) {
-        std::unique_ptr<MeshGeneratorData> snapshot;
-        {
-            std::unique_lock lock(state.locker);
-            state.wake.wait(lock, [&] { return state.stopping || !state.generationQueue.IsEmpty(); });
-            if (state.stopping) return;
-            snapshot = state.generationQueue.TryDequeue();
-        }
-        if (!snapshot) continue;
-        const int key = snapshot->currentlyGeneratingForCurveId;
-        std::unique_ptr<MeshGeneratorOutput> output;
-        try {
-            output = MeshGenerator::GenerateMesh(*snapshot);
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e);
-        }
-        state.resultDict.TryAdd(key, std::move(output));
+    worker_->generationQueue.Clear();
+    if (!worker_->thread.joinable()) return;
+    {
+        std::lock_guard lock(worker_->locker);
+        worker_->stopping = true;
     }
+    worker_->wake.notify_all();
+#ifdef __EMSCRIPTEN__
+    // Never waited for on the page's thread: the thread ends by itself, holding its own share.
+    worker_->thread.detach();
+#else
+    worker_->thread.join();
+#endif
+    worker_ = std::make_shared<Worker>();
+}
+
+bool MeshGeneratorThreadManager::IsThreadRunning() const {
+    return worker_->thread.joinable();
 }
 
 }  // namespace Marrowby::Quillon

@@ -48,10 +48,10 @@ struct MeshPipeline : ::testing::Test {
 };
 
 TEST_F(MeshPipeline, TheFirstRequestStartsTheThreadAndTheResultReachesFilterAndCollider) {
-    MeshGeneratorThreadManager::Shutdown();
-    ASSERT_FALSE(MeshGeneratorThreadManager::IsThreadRunning());
+    MeshGeneratorThreadManager& generator = MeshGeneratorThreadManager::Of(world);
+    ASSERT_FALSE(generator.IsThreadRunning()) << "a new world has no thread yet";
     curve.RequestMeshUpdate();
-    EXPECT_TRUE(MeshGeneratorThreadManager::IsThreadRunning());
+    EXPECT_TRUE(generator.IsThreadRunning());
     EXPECT_TRUE(curve.isWaitingForMeshResults);
     ASSERT_TRUE(FramesUntilCollected());
 
@@ -147,22 +147,48 @@ TEST_F(MeshPipeline, ChannelsThatDoNotMatchTheVerticesAreLogged) {
 }
 
 TEST_F(MeshPipeline, AnUncollectedResultIsKeptAndANewerOneDropped) {
-    MeshGeneratorThreadManager::AddMeshGenerationRequest(curve);
+    MeshGeneratorThreadManager::Of(world).AddMeshGenerationRequest(curve);
     curve.ringPointCount = 4;
-    MeshGeneratorThreadManager::AddMeshGenerationRequest(curve);
+    MeshGeneratorThreadManager::Of(world).AddMeshGenerationRequest(curve);
     // Requests are generated in order: once a later one is done, both of these are.
     Curve3D& marker = world.CreateGameObject("Marker").AddComponent<Curve3D>();
     marker.RequestMeshUpdate();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::unique_ptr<MeshGeneratorOutput> output;
-    while (!MeshGeneratorThreadManager::GetMeshResults(marker, output)) {
+    while (!MeshGeneratorThreadManager::Of(world).GetMeshResults(marker, output)) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(MeshGeneratorThreadManager::GetMeshResults(curve, output));
+    ASSERT_TRUE(MeshGeneratorThreadManager::Of(world).GetMeshResults(curve, output));
     ASSERT_TRUE(output);
     EXPECT_EQ(output->vertices.size(), 656u + 164 + 32);
-    EXPECT_FALSE(MeshGeneratorThreadManager::GetMeshResults(curve, output));
+    EXPECT_FALSE(MeshGeneratorThreadManager::Of(world).GetMeshResults(curve, output));
+}
+
+TEST_F(MeshPipeline, EachWorldHasItsOwnThreadWhichAShutdownStopsAndTheNextRequestRestarts) {
+    MeshGeneratorThreadManager& generator = MeshGeneratorThreadManager::Of(world);
+    EXPECT_EQ(&MeshGeneratorThreadManager::Of(world), &generator);
+    {
+        engine::World other;
+        Curve3D& elsewhere = other.CreateGameObject("Track").AddComponent<Curve3D>();
+        OpenTen(elsewhere);
+        elsewhere.RequestMeshUpdate();
+        EXPECT_TRUE(MeshGeneratorThreadManager::Of(other).IsThreadRunning());
+        EXPECT_FALSE(generator.IsThreadRunning());
+    }  // its world gone, that thread is joined
+
+    generator.AddMeshGenerationRequest(curve);
+    generator.Shutdown();
+    EXPECT_FALSE(generator.IsThreadRunning());
+    generator.AddMeshGenerationRequest(curve);
+    EXPECT_TRUE(generator.IsThreadRunning());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::unique_ptr<MeshGeneratorOutput> output;
+    while (!generator.GetMeshResults(curve, output)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(output);
 }
 
 TEST(MeshDensity, RingSpacingByDensity) {
