@@ -11,7 +11,7 @@
 #include "curve/geometry/SizeSlider.h"
 #include "engine/math/Quaternion.h"
 #include "engine/world/World.h"
-#include "tests/curve/SamplerFixture.h"
+#include "tests/curve/samplers/SamplerFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "curve/geometry/Errors.h"
 #include "curve/mesh/TextureLayerSettings.h"
-#include "tests/curve/MeshFixture.h"
+#include "tests/curve/mesh/MeshFixture.h"
 
 namespace {
 

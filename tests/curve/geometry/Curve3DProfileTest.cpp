@@ -12,7 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/world/World.h"
-#include "tests/curve/SamplerFixture.h"
+#include "tests/curve/samplers/SamplerFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "curve/samplers/ColorSampler.h"
 #include "curve/samplers/FloatSampler.h"
 #include "engine/math/Mathf.h"
-#include "tests/curve/SamplerFixture.h"
+#include "tests/curve/samplers/SamplerFixture.h"
 
 namespace {
 

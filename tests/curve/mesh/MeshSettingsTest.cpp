@@ -10,7 +10,7 @@
 #include "engine/core/JsonFields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/world/World.h"
-#include "tests/curve/MeshFixture.h"
+#include "tests/curve/mesh/MeshFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "curve/mesh/MeshGeneratorData.h"
 #include "curve/mesh/MeshGeneratorOutput.h"
 #include "engine/render/Mesh.h"
-#include "tests/curve/SamplerFixture.h"
+#include "tests/curve/samplers/SamplerFixture.h"
 
 namespace curve_test {
 

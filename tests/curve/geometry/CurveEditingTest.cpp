@@ -5,7 +5,7 @@
 #include "curve/geometry/Curve3D.h"
 #include "curve/geometry/PointGroup.h"
 #include "curve/geometry/PointOnCurve.h"
-#include "tests/curve/SamplerFixture.h"
+#include "tests/curve/samplers/SamplerFixture.h"
 
 namespace {
 
