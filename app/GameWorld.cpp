@@ -16,17 +16,20 @@ std::filesystem::path DataFolder(const Options& options) {
 
 std::unique_ptr<engine::World> MakeGameWorld(const Options& options) {
     return MakeGameWorld(options,
-                         std::make_unique<engine::FileStoreBackend>(DataFolder(options) / "store.json"));
+                         std::make_unique<engine::FileStoreBackend>(DataFolder(options) / "store.json"),
+                         std::make_unique<engine::FileStoreBackend>(DataFolder(options) / "settings.json"));
 }
 
 std::unique_ptr<engine::World> MakeGameWorld(const Options& options,
-                                             std::unique_ptr<engine::StoreBackend> store) {
+                                             std::unique_ptr<engine::StoreBackend> store,
+                                             std::unique_ptr<engine::StoreBackend> settings) {
     const std::filesystem::path data = DataFolder(options);
     std::error_code error;
     if (std::filesystem::exists(data, error) && !std::filesystem::is_directory(data, error))
         throw std::runtime_error("the data folder '" + data.string() + "' is a file, not a folder");
     engine::WorldSetup setup;
     setup.store = std::move(store);
+    setup.settings = std::move(settings);
     setup.services = engine::Services::Local(DataFolder(options) / "analytics.jsonl");
     setup.assetRoot = options.assetDir;
     auto world = std::make_unique<engine::World>(std::move(setup));

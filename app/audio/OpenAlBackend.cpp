@@ -91,6 +91,7 @@ int OpenAlBackend::Play(const engine::AudioClip& clip, float volume) {
     ALuint source = sources_[slot];
     alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
     alSourcef(source, AL_GAIN, std::max(volume, 0.0f));
+    alSourcei(source, AL_LOOPING, clip.loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
     voices_[slot] = nextVoice_++;
     return voices_[slot];
@@ -118,4 +119,8 @@ void OpenAlBackend::Update(float) {
         alGetSourcei(sources_[i], AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) voices_[i] = 0;
     }
+}
+
+void OpenAlBackend::SetMasterVolume(float volume) {
+    alListenerf(AL_GAIN, std::max(volume, 0.0f));
 }

@@ -27,6 +27,7 @@ public:
     bool IsPlaying(int voice) const override;
     void Stop(int voice) override;
     void Update(float unscaledDeltaTime) override;
+    void SetMasterVolume(float volume) override;
 
 private:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, std::vector<ALuint> sources);

@@ -448,6 +448,32 @@ void Halo(Canvas& canvas) {
     canvas.Fill(Ring(Ellipse({0, -0.01f}, {0.8f, 0.32f}), 0.035f) & Below(-0.05f), White(0.55f), 0.01f);
 }
 
+// A loudspeaker, with sound waves when the sound is on and a cross when it is off.
+void Speaker(Canvas& canvas, bool on) {
+    const Rgba line = Hex(0x1E1E28);
+    Shape body = RoundBox({-0.42f, 0}, {0.16f, 0.2f}, 0.04f) |
+                 Polygon({{-0.32f, 0.2f}, {0.05f, 0.52f}, {0.05f, -0.52f}, {-0.32f, -0.2f}});
+    canvas.Fill(Grow(body, Line), line);
+    canvas.Fill(body, White());
+    if (on) {
+        for (float r : {0.3f, 0.52f}) {
+            Shape wave = Ring(Circle({0.02f, 0}, r), 0.09f) & Polygon({{0.02f, 0}, {1, 0.8f}, {1, -0.8f}});
+            Outlined(canvas, wave, White(), line, 0.04f);
+        }
+    } else {
+        for (auto [a, b] :
+             {std::pair{V{0.28f, 0.26f}, V{0.72f, -0.26f}}, {V{0.28f, -0.26f}, V{0.72f, 0.26f}}})
+            Outlined(canvas, Capsule(a, b, 0.06f), White(), line, 0.04f);
+    }
+}
+
+void SoundOn(Canvas& canvas) {
+    Speaker(canvas, true);
+}
+void SoundOff(Canvas& canvas) {
+    Speaker(canvas, false);
+}
+
 void IconHand(Canvas& canvas) {
     const Rgba line = Hex(0x1E1E28);
     std::vector<Shape> fingers = {
@@ -483,8 +509,12 @@ void HintArrow(Canvas& canvas, float direction) {
     Outlined(canvas, arrow, Hex(0xFFC928), Hex(0x5A3300));
     Gloss(canvas, arrow, 0.1f, 0.05f, 0.4f);
 }
-void HintLeft(Canvas& canvas) { HintArrow(canvas, -1); }
-void HintRight(Canvas& canvas) { HintArrow(canvas, 1); }
+void HintLeft(Canvas& canvas) {
+    HintArrow(canvas, -1);
+}
+void HintRight(Canvas& canvas) {
+    HintArrow(canvas, 1);
+}
 
 void IconGreen(Canvas& canvas) {
     const Rgba line = Hex(0x1E1E28);
@@ -534,6 +564,8 @@ const std::vector<Picture>& Pictures() {
             {"Icon/Hand", 1, IconHand},
             {"Icon/Arrow", 1, IconArrow},
             {"Icon/Green", 1, IconGreen},
+            {"Icon/SoundOn", 1, SoundOn},
+            {"Icon/SoundOff", 1, SoundOff},
             {"CountPlate", 1.6f, CountPlate},
             {"Hint/Left", 1, HintLeft},
             {"Hint/Right", 1, HintRight},

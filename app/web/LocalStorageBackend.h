@@ -13,6 +13,8 @@
 class LocalStorageBackend : public engine::StoreBackend {
 public:
     static constexpr const char* DefaultKey = "archers.store";
+    // The device's settings, apart from the game's store.
+    static constexpr const char* SettingsKey = "archers.settings";
 
     explicit LocalStorageBackend(std::string key = DefaultKey);
 

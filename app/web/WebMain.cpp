@@ -230,7 +230,8 @@ void StartGame() {
     options.assetDir = ASSET_DIR;
     options.dataDir = DATA_DIR;
     options.debug = PageAsksForDebug();
-    game->world = MakeGameWorld(options, std::make_unique<LocalStorageBackend>());
+    game->world = MakeGameWorld(options, std::make_unique<LocalStorageBackend>(),
+                                std::make_unique<LocalStorageBackend>(LocalStorageBackend::SettingsKey));
     // The page's audio waits for the first touch (the page resumes it); without Web Audio it is silent.
     if (auto sound = OpenAlBackend::Open())
         game->world->audio().SetBackend(std::move(sound));

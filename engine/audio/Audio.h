@@ -21,12 +21,17 @@ public:
     void Stop(int voice) { backend_->Stop(voice); }
     void Update(float unscaledDeltaTime) { backend_->Update(unscaledDeltaTime); }
 
+    // Silences every sound, playing or to come, and keeps doing so across SetBackend.
+    void SetMuted(bool muted);
+    bool muted() const { return muted_; }
+
     // Changes on every SetBackend, so that voice ids of an old backend are not mistaken for new ones.
     int generation() const { return generation_; }
 
 private:
     std::unique_ptr<AudioBackend> backend_;
     int generation_ = 0;
+    bool muted_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@ struct AudioClip {
 
     std::string name;
     std::vector<float> samples;
+    // Played over and over until stopped; its end must lead into its start without a click.
+    bool loop = false;
 
     float Length() const { return static_cast<float>(samples.size()) / SampleRate; }
 };

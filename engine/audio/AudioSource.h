@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Plays one clip at a time through the world's audio. A clip plays once, from the start, for its
-// length in unscaled time; hiding or destroying the source stops it.
+// Plays one clip at a time through the world's audio. A clip plays once (a looping one until stopped), from
+// the start, for its length in unscaled time; hiding or destroying the source stops it.
 class AudioSource : public Component {
 public:
     std::shared_ptr<const AudioClip> clip;

@@ -169,4 +169,51 @@ AudioClip Arpeggio(const std::vector<float>& notes, float noteSeconds, uint32_t 
     return clip;
 }
 
+AudioClip MusicLoop(float beatsPerMinute, uint32_t seed) {
+    if (!(beatsPerMinute >= 40 && beatsPerMinute <= 240))
+        throw std::invalid_argument("ClipSynth.MusicLoop: beatsPerMinute must be in [40, 240], is " +
+                                    std::to_string(beatsPerMinute));
+    constexpr int BARS = 4, BEATS = 4;
+    // I - V - vi - IV, as MIDI notes: root, third, fifth.
+    constexpr int CHORDS[BARS][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+    constexpr int ARPEGGIO[BEATS] = {0, 1, 2, 1};  // chord tones on the beats
+    auto hz = [](int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12); };
+
+    Noise noise(seed);
+    float beat = 60 / beatsPerMinute;
+    AudioClip clip;
+    clip.name = "music-" + std::to_string(seed);
+    clip.loop = true;
+    clip.samples.assign(SampleCount(beat * BARS * BEATS), 0.0f);
+    const size_t length = clip.samples.size();
+    // A note from `start` seconds into the loop; what rings past the end is laid over the beginning.
+    auto note = [&](float start, float frequency, float seconds, float level, float attack, float decay,
+                    float overtone) {
+        size_t first = static_cast<size_t>(start * AudioClip::SampleRate);
+        size_t count = SampleCount(seconds);
+        float phase = TwoPi * noise.Next();
+        for (size_t i = 0; i < count; ++i) {
+            float t = static_cast<float>(i) / AudioClip::SampleRate;
+            phase = std::fmod(phase + TwoPi * frequency / AudioClip::SampleRate, TwoPi);
+            float rise = std::min(1.0f, t / attack);
+            // Eases to silence over the last tenth, so the note ends at rest.
+            float tail = std::min(1.0f, (seconds - t) / (seconds * 0.1f));
+            float tone = std::sin(phase) + overtone * std::sin(2 * phase);
+            clip.samples[(first + i) % length] += level * tone * rise * tail * std::exp(-decay * t);
+        }
+    };
+    for (int bar = 0; bar < BARS; ++bar) {
+        float barStart = static_cast<float>(bar * BEATS) * beat;
+        // The pad swells in and overlaps the next bar a little.
+        for (int tone : CHORDS[bar]) note(barStart, hz(tone), beat * BEATS * 1.25f, 0.06f, beat, 0.2f, 0.1f);
+        for (int b = 0; b < BEATS; ++b) {
+            float at = barStart + static_cast<float>(b) * beat;
+            note(at, hz(CHORDS[bar][ARPEGGIO[b]] + 12), beat * 1.6f, 0.16f, 0.005f, 2.5f, 0.25f);
+            if (b % 2 == 0) note(at, hz(CHORDS[bar][0] - 24), beat * 1.8f, 0.22f, 0.01f, 1.5f, 0.3f);
+        }
+    }
+    Normalize(clip.samples, 0.3f);
+    return clip;
+}
+
 }  // namespace engine::ClipSynth

@@ -20,6 +20,10 @@ AudioClip Pluck(float frequency, float drop, float seconds, uint32_t seed);
 AudioClip Thud(float seconds, uint32_t seed);
 // The notes (Hz) one after another, each ringing `noteSeconds`, the win jingle.
 AudioClip Arpeggio(const std::vector<float>& notes, float noteSeconds, uint32_t seed = 0);
+// Soft background music that loops without a seam: four bars of a gentle major progression (a warm pad,
+// a plucked arpeggio on the beats and a round bass) at the given tempo. Every note that rings past the
+// end carries on at the start, so the loop's end leads into its beginning. A looping clip.
+AudioClip MusicLoop(float beatsPerMinute, uint32_t seed = 0);
 
 }  // namespace ClipSynth
 

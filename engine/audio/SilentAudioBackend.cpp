@@ -1,12 +1,14 @@
 #include "engine/audio/SilentAudioBackend.h"
 
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
 int SilentAudioBackend::Play(const AudioClip& clip, float /*volume*/) {
     int voice = nextVoice_++;
-    if (clip.Length() > 0) remaining_[voice] = clip.Length();
+    if (clip.Length() > 0)
+        remaining_[voice] = clip.loop ? std::numeric_limits<float>::infinity() : clip.Length();
     return voice;
 }
 

@@ -14,12 +14,16 @@ public:
     bool IsPlaying(int voice) const override;
     void Stop(int voice) override;
     void Update(float unscaledDeltaTime) override;
+    void SetMasterVolume(float volume) override { masterVolume_ = volume; }
+
+    float masterVolume() const { return masterVolume_; }
 
     int VoiceCount() const { return static_cast<int>(remaining_.size()); }
 
 private:
-    std::map<int, float> remaining_;  // seconds left per playing voice
+    std::map<int, float> remaining_;  // seconds left per playing voice; a looping one never runs out
     int nextVoice_ = 1;
+    float masterVolume_ = 1;
 };
 
 }  // namespace engine

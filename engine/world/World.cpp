@@ -11,6 +11,8 @@ namespace engine {
 World::World(WorldSetup setup)
     : store_(std::make_unique<KeyValueStore>(setup.store ? std::move(setup.store)
                                                          : std::make_unique<MemoryStoreBackend>())),
+      settings_(std::make_unique<KeyValueStore>(setup.settings ? std::move(setup.settings)
+                                                               : std::make_unique<MemoryStoreBackend>())),
       services_(std::move(setup.services)),
       assets_(setup.assetRoot) {
     Services local = Services::Local(std::nullopt);

@@ -28,6 +28,10 @@ struct WorldSetup {
     std::unique_ptr<StoreBackend> store;  // memory when empty
     Services services;                    // local defaults when empty
     std::filesystem::path assetRoot;      // folder that holds levels/ and the other asset folders
+
+    // The device's settings (sound on or off), apart from the game's store and its keys; memory when
+    // empty.
+    std::unique_ptr<StoreBackend> settings;
 };
 
 // Owns every object, the clock, the delayed calls, the scenes and the per-device facilities, and runs
@@ -95,6 +99,7 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     KeyValueStore& store() { return *store_; }
+    KeyValueStore& settings() { return *settings_; }
     Services& services() { return services_; }
     Assets& assets() { return assets_; }
     Tweens& tweens() { return tweens_; }
@@ -158,6 +163,7 @@ private:
     Time time_;
     Input input_;
     std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<KeyValueStore> settings_;
     Services services_;
     Assets assets_;
     Templates templates_;

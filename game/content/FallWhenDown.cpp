@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/world/World.h"
+#include "game/content/GameSounds.h"
 #include "game/content/LostMark.h"
 
 void FallWhenDown::OnUpdate() {
@@ -14,7 +15,10 @@ void FallWhenDown::OnUpdate() {
         if (body->enabled()) return;
         down_ = true;
         standing_ = model->localRotation();
-        if (marksTheSpot) LostMark::Leave(world(), transform());
+        if (marksTheSpot) {
+            LostMark::Leave(world(), transform());
+            GameSounds::Play(world(), GameSounds::Cue::ArcherLost);
+        }
     }
     if (elapsed_ >= fallTime) return;
     elapsed_ = std::min(fallTime, elapsed_ + world().time().deltaTime);

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/world/World.h"
+#include "game/content/GameSounds.h"
 #include "game/content/Meshes.h"
 #include "game/content/Palette.h"
 #include "game/content/Parts.h"
@@ -81,6 +82,8 @@ void GateSign::OnUpdate() {
         // The gate switches its trigger off when it fires.
         if (bonus->ColliderComponent->enabled()) return;
         taken_ = true;
+        GameSounds::Play(world(), bonus->bonusType == BonusType::SpeedDown ? GameSounds::Cue::GateHinders
+                                                                           : GameSounds::Cue::GateHelps);
     }
     if (elapsed_ >= popTime) return;
     elapsed_ = std::min(popTime, elapsed_ + world().time().deltaTime);

@@ -15,6 +15,8 @@
 #include "engine/ui/WorldImage.h"
 #include "engine/ui/WorldText.h"
 #include "engine/world/World.h"
+#include "game/content/GameSounds.h"
+#include "game/content/MuteButton.h"
 #include "game/content/Skins.h"
 #include "game/flow/CheatingPanels.h"
 #include "game/flow/MenuController.h"
@@ -76,6 +78,7 @@ engine::Button& MakeButton(World& world, GameObject& parent, const std::string& 
     object.AddComponent<engine::Image>().color = color;
     auto& button = object.AddComponent<engine::Button>();
     button.interactable = interactable;
+    button.onClick.Subscribe([&world] { GameSounds::Play(world, GameSounds::Cue::Button); });
     Label(world, object, caption, 56, {}, size);
     return button;
 }
@@ -239,6 +242,12 @@ void StartMenu(World& world, GameObject& menu) {
         button.gameObject().GetComponent<engine::Image>()->sprite = looks[i].sprite;
         selection.SkinButtons.emplace_back(&button);
     }
+
+    // Sound on or off, in the top right corner, above the start control like the skins.
+    MakeButton(world, menu, "MuteButton", "", {W / 2 - 100, H / 2 - 250}, Color(1, 1, 1, 0.8f), true,
+               {130, 130})
+        .gameObject()
+        .AddComponent<MuteButton>();
 }
 
 void Skins(World& world) {
@@ -249,6 +258,7 @@ void Skins(World& world) {
 void Sounds(World& world) {
     GameObject& object = world.CreateGameObject("SoundController");
     auto& sound = object.AddComponent<SoundController>();
+    object.AddComponent<GameSounds>();
     auto source = [&](const char* name, float volume) {
         auto& s = world.CreateGameObject(name, &object.transform()).AddComponent<engine::AudioSource>();
         s.volume = volume;

@@ -36,6 +36,8 @@ const Expected Pictures[] = {
     {"Icon/Hand", 1, Middle::Opaque},
     {"Icon/Arrow", 1, Middle::Opaque},
     {"Icon/Green", 1, Middle::Opaque},
+    {"Icon/SoundOn", 1, Middle::Opaque},
+    {"Icon/SoundOff", 1, Middle::Opaque},
     {"Joystick/Base", 1, Middle::Translucent},
     {"Joystick/Knob", 1, Middle::Opaque},
     {"Star", 1, Middle::Opaque},

@@ -103,4 +103,23 @@ TEST_F(AudioSourceTest, TheAppsBackendTakesOver) {
     EXPECT_THROW(world.audio().SetBackend(nullptr), std::invalid_argument);
 }
 
+TEST_F(AudioSourceTest, ALoopPlaysUntilStoppedAndMutingHoldsAcrossBackends) {
+    auto loop = std::make_shared<AudioClip>(*ClipOf(0.5f));
+    loop->loop = true;
+    source.clip = loop;
+    source.Play();
+    Run(20);
+    EXPECT_TRUE(source.isPlaying()) << "four times its length on";
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
+
+    world.audio().SetMuted(true);
+    auto device = std::make_unique<engine::SilentAudioBackend>();
+    auto* seen = device.get();
+    world.audio().SetBackend(std::move(device));
+    EXPECT_EQ(seen->masterVolume(), 0) << "the new backend starts muted";
+    world.audio().SetMuted(false);
+    EXPECT_EQ(seen->masterVolume(), 1);
+}
+
 }  // namespace

@@ -81,6 +81,20 @@ TEST(ClipSynth, PluckPitchFalls) {
     EXPECT_GT(crossings(200, 200 + window), crossings(n - 2 * window, n - window) * 1.4);
 }
 
+TEST(ClipSynth, TheMusicLoopsWithoutASeam) {
+    AudioClip music = ClipSynth::MusicLoop(100);
+    EXPECT_TRUE(music.loop);
+    EXPECT_NEAR(music.Length(), 16 * 0.6f, 1e-3f) << "four bars of four beats";
+    EXPECT_GT(Rms(music), 0.03f);
+    EXPECT_LE(Peak(music), 0.31f) << "soft, under the game's own sounds";
+    // Across the seam the wave moves no more than it does anywhere inside: no click where it starts over.
+    float steepest = 0;
+    for (size_t i = 1; i < music.samples.size(); ++i)
+        steepest = std::max(steepest, std::fabs(music.samples[i] - music.samples[i - 1]));
+    EXPECT_LE(std::fabs(music.samples.front() - music.samples.back()), steepest);
+    EXPECT_GT(std::fabs(music.samples.front()), 1e-4f) << "the notes ringing at the end go on at the start";
+}
+
 TEST(ClipSynth, RefusesBadArgumentsNamingThem) {
     struct Case {
         const char* name;
@@ -101,6 +115,7 @@ TEST(ClipSynth, RefusesBadArgumentsNamingThem) {
          },
          "notes[1]"},
         {"no note length", [] { ClipSynth::Arpeggio({440}, 0); }, "noteSeconds"},
+        {"music at no tempo", [] { ClipSynth::MusicLoop(0); }, "beatsPerMinute"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
