@@ -101,6 +101,13 @@ Color NextColour(const Color& colour, int direction) {
     return SWATCHES[static_cast<size_t>(((i < 0 ? 0 : i + direction) % n + n) % n)];
 }
 
+// How near the ray passes to the point.
+float Gap(const Ray& ray, Vector3 point) {
+    Vector3 direction = ray.direction.Normalized();
+    float along = Vector3::Dot(point - ray.origin, direction);
+    return (ray.origin + direction * along - point).Magnitude();
+}
+
 }  // namespace
 
 // The interface, made once per document world: buttons send their label to pending_.
@@ -129,11 +136,12 @@ struct EditorSession::Widgets {
 };
 
 struct EditorSession::Drag {
-    enum class Kind { Orbit, Pan, Handle, Object, Keyframe } kind = Kind::Orbit;
+    enum class Kind { Orbit, Pan, Handle, Object, Keyframe, SectionPoint } kind = Kind::Orbit;
     Vector2 start, last;
     bool moved = false;
     Vector3 anchor;   // a dragged point's world position at the press
     float value = 0;  // a dragged keyframe's value at the press
+    int point = 0;    // a dragged cross-section point
 };
 
 EditorSession::EditorSession(LevelDocument document, int levelNumber, EditorHost host)
@@ -616,13 +624,22 @@ void EditorSession::PointerDown(Vector2 at, const EditorInput& input) {
         }
     } else if (IsProfile()) {
         Curve3DEditMode mode = Mode();
+        // The chosen cross-section's points lie over the road, so they come before the keyframes.
+        if (mode == Curve3DEditMode::Extrude && keyframe_) {
+            std::vector<Vector3> section = document_.CrossSectionInWorld(*keyframe_);
+            auto nearest = std::min_element(section.begin(), section.end(),
+                                            [&](Vector3 a, Vector3 b) { return Gap(ray, a) < Gap(ray, b); });
+            if (nearest != section.end() && Gap(ray, *nearest) <= radius) {
+                drag_->kind = Drag::Kind::SectionPoint;
+                drag_->point = static_cast<int>(nearest - section.begin());
+                document_.BeginChange();
+                return;
+            }
+        }
         for (int k = 0; k < document_.KeyframeCount(mode); ++k) {
             Vector3 marker =
                 document_.curve().GetPositionAtDistanceAlongCurve(document_.KeyframeDistance(mode, k));
-            float along = 0;
-            Vector3 direction = ray.direction.Normalized();
-            along = Vector3::Dot(marker - ray.origin, direction);
-            if ((ray.origin + direction * along - marker).Magnitude() > radius) continue;
+            if (Gap(ray, marker) > radius) continue;
             keyframe_ = k;
             drag_->kind = Drag::Kind::Keyframe;
             if (mode != Curve3DEditMode::Color && mode != Curve3DEditMode::Extrude)
@@ -661,6 +678,9 @@ void EditorSession::PointerMove(Vector2 at, const EditorInput& input) {
             if (auto pick = document_.PickRoad(RayAt(at)))
                 document_.MoveObject(*object_, pick->distance, pick->offset);
             break;
+        case Drag::Kind::SectionPoint:
+            document_.DragCrossSectionPoint(*keyframe_, drag.point, RayAt(at));
+            break;
         case Drag::Kind::Keyframe: {
             Curve3DEditMode mode = Mode();
             if (vertical && mode != Curve3DEditMode::Color && mode != Curve3DEditMode::Extrude) {
@@ -677,8 +697,7 @@ void EditorSession::PointerMove(Vector2 at, const EditorInput& input) {
 
 void EditorSession::PointerUp(Vector2 at) {
     bool tap = !drag_->moved;
-    bool editing = drag_->kind == Drag::Kind::Handle || drag_->kind == Drag::Kind::Object ||
-                   drag_->kind == Drag::Kind::Keyframe;
+    bool editing = drag_->kind != Drag::Kind::Orbit && drag_->kind != Drag::Kind::Pan;
     if (editing) document_.EndChange();
     drag_.reset();
     if (tap && !editing) Tap(at);
@@ -858,6 +877,12 @@ void EditorSession::DrawOverlay() {
             Color colour = keyframe_ && *keyframe_ == k ? SELECTED : PROFILE;
             line({beside(d, 0), beside(d, height(d))}, colour, mark * 0.4f);
             diamond(curve.GetPositionAtDistanceAlongCurve(d), colour);
+        }
+        // The chosen cross-section standing across the road, its points to drag.
+        if (mode == Curve3DEditMode::Extrude && keyframe_) {
+            std::vector<Vector3> section = document_.CrossSectionInWorld(*keyframe_);
+            line(section, SELECTED, mark * 0.4f);
+            for (Vector3 p : section) diamond(p, HANDLE);
         }
     } else if (tab_ == EditorTab::Objects && object_) {
         Vector3 at = document_.ObjectAt(*object_).transform().position();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "curve/geometry/ClosestPointOnCurveToLine.h"
+#include "curve/mesh/MeshMath.h"
 #include "curve/mesh/TransformBlob.h"
 #include "curve/samplers/IValueSampler.h"
 #include "engine/assets/ObjectTree.h"
@@ -559,6 +560,35 @@ void LevelDocument::MoveCrossSectionPoint(int keyframe, const HandleRef& handle,
     section.PointGroups.at(handle.group)->SetPositionLocal(handle.which, local);
     section.Recalculate();
     track.RequestMeshUpdate();
+}
+
+std::array<Vector3, 4> LevelDocument::CrossSectionAxes(int keyframe) {
+    Curve3D& track = curve();
+    float distance = KeyframeDistance(Curve3DEditMode::Extrude, keyframe);
+    auto point = track.GetPointAtDistanceAlongCurve(distance);
+    // As the mesh generator lays it: x across the road, y up from it, z along it, turned by the rotation.
+    Marrowby::Quillon::MeshMath::Look look(point.tangent, point.reference);
+    float rotation = track.GetRotationAtDistanceAlongCurve(distance);
+    auto turned = [&](Vector3 axis) {
+        return Marrowby::Quillon::MeshMath::Rotate(rotation, point.tangent, axis);
+    };
+    return {turned(look.x), turned(look.y), turned(look.z), point.position};
+}
+
+std::vector<Vector3> LevelDocument::CrossSectionInWorld(int keyframe) {
+    auto [x, y, z, origin] = CrossSectionAxes(keyframe);
+    std::vector<Vector3> points;
+    for (Vector3 local : CrossSection(keyframe))
+        points.push_back(origin + x * local.x + y * local.y + z * local.z);
+    return points;
+}
+
+void LevelDocument::DragCrossSectionPoint(int keyframe, int point, const Ray& ray) {
+    auto [x, y, z, origin] = CrossSectionAxes(keyframe);
+    Vector3 local = CrossSection(keyframe).at(static_cast<size_t>(point));
+    Vector3 hit = OnPlane(ray, origin + z * local.z, z) - origin;
+    MoveCrossSectionPoint(keyframe, {point, PointGroupIndex::Position},
+                          Vector3(Vector3::Dot(hit, x), Vector3::Dot(hit, y), local.z));
 }
 
 void LevelDocument::SetKeyframeInterpolation(Curve3DEditMode mode, int keyframe,

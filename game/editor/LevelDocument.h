@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -135,6 +136,10 @@ public:
     void SetKeyframeColour(int keyframe, engine::Color colour);
     // One point of a cross-section of the extrude profile, in the cross-section's plane.
     void MoveCrossSectionPoint(int keyframe, const HandleRef& handle, engine::Vector3 local);
+    // The cross-section's points where the extrusion puts them: across the road at its keyframe.
+    std::vector<engine::Vector3> CrossSectionInWorld(int keyframe);
+    // Moves a cross-section's point to where the ray crosses the cross-section's plane.
+    void DragCrossSectionPoint(int keyframe, int point, const Ray& ray);
     void SetKeyframeInterpolation(Marrowby::Quillon::Curve3DEditMode mode, int keyframe,
                                   Marrowby::Quillon::KeyframeInterpolationMode interpolation);
     // False for the last cross-section, which the extrusion needs.
@@ -191,6 +196,8 @@ private:
     // Writes an object's distance, and its offset when given and it has one, through its field table.
     void WritePlacement(int object, float distance, std::optional<float> offset);
     engine::Component& ComponentOf(int object, const std::string& component);
+    // The axes the extrusion lays a cross-section's x, y and z along at its keyframe, and its origin.
+    std::array<engine::Vector3, 4> CrossSectionAxes(int keyframe);
 
     std::string file_;
     std::unique_ptr<engine::World> world_;

@@ -114,3 +114,33 @@ TEST(EditorSession, APlayTestWithTheBotEndsBackInTheEditor) {
     EXPECT_FALSE(editor.session.Playing());
     EXPECT_EQ(editor.session.Tab(), EditorTab::Track);
 }
+
+TEST(EditorSession, DraggingACrossSectionPointMovesItInItsPlaneAndUndoPutsItBack) {
+    Editor editor;
+    editor.Frame();
+    editor.Press("Extrude");
+    LevelDocument& document = editor.session.document();
+    using Marrowby::Quillon::Curve3DEditMode;
+    ASSERT_GE(document.KeyframeCount(Curve3DEditMode::Extrude), 1);
+    // A tap on the keyframe's marker chooses it, which shows its cross-section.
+    float distance = document.KeyframeDistance(Curve3DEditMode::Extrude, 0);
+    editor.Tap(*editor.session.ScreenPoint(document.curve().GetPositionAtDistanceAlongCurve(distance)));
+    std::vector<Vector3> before = document.CrossSection(0);
+    ASSERT_GE(before.size(), 2u);
+    Vector3 world = document.CrossSectionInWorld(0).back();
+    auto from = editor.session.ScreenPoint(world);
+    ASSERT_TRUE(from);
+    editor.Drag({*from, *from + Vector2(0, 15), *from + Vector2(0, 60)});
+    std::vector<Vector3> after = document.CrossSection(0);
+    // Only the dragged point moved, up and out of the road in its own plane.
+    EXPECT_GT(after.back().y, before.back().y + 0.2f);
+    EXPECT_NEAR(after.back().z, before.back().z, 1e-4f);
+    for (size_t i = 0; i + 1 < before.size(); ++i) EXPECT_LT((after[i] - before[i]).Magnitude(), 1e-4f);
+    // The point stays under the finger.
+    auto now = editor.session.ScreenPoint(document.CrossSectionInWorld(0).back());
+    ASSERT_TRUE(now);
+    EXPECT_LT((*now - (*from + Vector2(0, 60))).Magnitude(), 2.0f);
+
+    editor.Press("Undo");
+    EXPECT_LT((document.CrossSection(0).back() - before.back()).Magnitude(), 1e-4f);
+}
