@@ -95,11 +95,11 @@ void GameSounds::OnStart() {
 }
 
 void GameSounds::OnUpdate() {
-    GameManager* game = GameManager::Instance.Get();
+    GameManager* game = GameManager::Instance(world()).Get();
     if (ended_ || !game || !game->gameStopped) return;
     ended_ = true;
     // The end's own sound (the win jingle, or the loss's phrase) plays alone.
     if (music_) music_->Stop();
-    UIController* ui = UIController::Instance.Get();
+    UIController* ui = UIController::Instance(world()).Get();
     if (!ui || ui->OpenPanel() != "win") PlayCue(Cue::Lost);
 }

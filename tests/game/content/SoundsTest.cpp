@@ -41,7 +41,7 @@ TEST(Sounds, TheMuteButtonSwitchesTheSoundKeepsTheChoiceApartAndNeverStartsTheLe
     EXPECT_TRUE(game.world().audio().muted());
     EXPECT_EQ(game.world().settings().GetInt(GameSounds::MUTED), 1);
     EXPECT_FALSE(game.Saved().contains(GameSounds::MUTED)) << "the game's store keeps its own keys only";
-    EXPECT_FALSE(GameManager::Instance->gameBegins) << "the tap went to the switch, not the start control";
+    EXPECT_FALSE(GameManager::Instance(game.world())->gameBegins) << "the tap went to the switch, not the start control";
     EXPECT_TRUE(game.world().FindFirstActive<MenuController>());
 
     // A new scene (the next level) keeps the choice.
@@ -53,5 +53,5 @@ TEST(Sounds, TheMuteButtonSwitchesTheSoundKeepsTheChoiceApartAndNeverStartsTheLe
     EXPECT_EQ(game.world().settings().GetInt(GameSounds::MUTED, -1), 0);
 
     Tap(game, {game.world().input().screenSize.x / 2, game.world().input().screenSize.y / 2});
-    EXPECT_TRUE(GameManager::Instance->gameBegins) << "a tap anywhere else starts";
+    EXPECT_TRUE(GameManager::Instance(game.world())->gameBegins) << "a tap anywhere else starts";
 }
