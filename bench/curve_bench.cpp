@@ -54,6 +54,14 @@ struct Track {
         std::uniform_real_distribution<float> along(0, curve->CurveLength());
         for (int i = 0; i < 4096; ++i) distances.push_back(along(random));
     }
+
+    // The track's points at the query distances, moved by `offset`.
+    std::vector<Vector3> PointsBeside(Vector3 offset) const {
+        std::vector<Vector3> points;
+        for (float d : distances)
+            points.push_back(curve->positionCurve->GetPointAtDistance(d, false).position + offset);
+        return points;
+    }
 };
 
 // Times `fast` and `plain` on the same queries in turn, in one run, so that their ratio holds on a busy
@@ -146,9 +154,7 @@ BENCHMARK(BM_BezierCurve_Recalculate)->Unit(benchmark::kMicrosecond);
 void BM_ClosestPointOnCurve_GetClosestPoint(benchmark::State& state) {
     Track track;
     const BezierCurve& path = *track.curve->positionCurve;
-    std::vector<Vector3> points;
-    for (float d : track.distances)
-        points.push_back(path.GetPointAtDistance(d, false).position + Vector3(0.5f, 1, -0.3f));
+    const std::vector<Vector3> points = track.PointsBeside({0.5f, 1, -0.3f});
     size_t i = 0;
     for (auto _ : state) {
         int segment = 0;
@@ -164,9 +170,7 @@ BENCHMARK(BM_ClosestPointOnCurve_GetClosestPoint)->Unit(benchmark::kMicrosecond)
 void BM_ClosestPointOnCurve_GetClosestPoint_vsFullSearch(benchmark::State& state) {
     Track track;
     const BezierCurve& path = *track.curve->positionCurve;
-    std::vector<Vector3> points;
-    for (float d : track.distances)
-        points.push_back(path.GetPointAtDistance(d, false).position + Vector3(0.5f, 1, -0.3f));
+    const std::vector<Vector3> points = track.PointsBeside({0.5f, 1, -0.3f});
     int segment = 0;
     float time = 0;
     CompareWithPlain(
@@ -186,9 +190,7 @@ BENCHMARK(BM_ClosestPointOnCurve_GetClosestPoint_vsFullSearch)->Unit(benchmark::
 void BM_ClosestPointOnCurveToLine_vsFullSearch(benchmark::State& state) {
     Track track;
     const BezierCurve& path = *track.curve->positionCurve;
-    std::vector<Vector3> points;
-    for (float d : track.distances)
-        points.push_back(path.GetPointAtDistance(d, false).position + Vector3(0, 20, -5));
+    const std::vector<Vector3> points = track.PointsBeside({0, 20, -5});
     const Vector3 down(0.1f, -1, 0.2f);
     int segment = 0;
     float time = 0;
