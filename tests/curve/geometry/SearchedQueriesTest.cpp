@@ -9,8 +9,8 @@
 #include "curve/geometry/ClosestPointOnCurveToLine.h"
 #include "curve/geometry/DimensionLockMode.h"
 #include "curve/mesh/TransformBlob.h"
-#include "engine/world/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/world/World.h"
 #include "tests/curve/PathBuilder.h"
 
 namespace {
