@@ -15,6 +15,7 @@ void FakeMinionController::SetupFakeMinion(engine::Vector3 _startPosition, float
     transform().SetPosition(_startPosition);
     distanceAlongCurve = _distanceAlongCurve;
     xOffset = _xOffset;
+    sentOut_ = true;
     if (moveAlongCurveController) moveAlongCurveController->PlaceAt(distanceAlongCurve, xOffset);
 }
 
@@ -27,11 +28,26 @@ void FakeMinionController::OnEnable() {
         ->OnComplete([this] { go = true; });
 }
 
+void FakeMinionController::OnStart() {
+    // The level's fields are in place by now: a placed recruit's place is its placement's.
+    if (sentOut_ || !moveAlongCurveController) return;
+    distanceAlongCurve = moveAlongCurveController->distanceAlongCurve;
+    xOffset = moveAlongCurveController->xOffset;
+}
+
 void FakeMinionController::OnUpdate() {
+    if (!sentOut_) {
+        JoinWhenReached();
+        return;
+    }
     if (!go) return;
-    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     distanceAlongCurve -= RUN_BACK_SPEED * world().time().deltaTime;
     if (moveAlongCurveController) moveAlongCurveController->SetValuesAndMove(distanceAlongCurve, xOffset);
+    JoinWhenReached();
+}
+
+void FakeMinionController::JoinWhenReached() {
+    PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     if (leader && distanceAlongCurve <= leader->GetDistanceAlongCurve()) {
         go = false;
         HandOver(*leader);

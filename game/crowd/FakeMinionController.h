@@ -13,7 +13,8 @@
 class PlayerNavigationController;
 
 // A recruit: a converted enemy that takes the crowd's colours, grows to archer size and runs back along
-// the track; level with the leader it hands over to a real follower and goes back to its pool.
+// the track; level with the leader it hands over to a real follower and goes back to its pool. One that
+// the level places on the road instead stands at its placement's place until the leader reaches it.
 class FakeMinionController : public engine::Component {
 public:
     // Track units per second towards the player.
@@ -32,9 +33,14 @@ public:
     void SetupFakeMinion(engine::Vector3 _startPosition, float _distanceAlongCurve, float _xOffset);
 
     void OnEnable() override;
+    void OnStart() override;
     void OnUpdate() override;
     void StoredFields(engine::FieldVisitor& v) override;
 
 private:
+    // Hands over once the leader is level with it.
+    void JoinWhenReached();
     void HandOver(PlayerNavigationController& leader);
+
+    bool sentOut_ = false;  // by the pool; a figure never sent out is one the level placed
 };

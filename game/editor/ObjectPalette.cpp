@@ -68,6 +68,7 @@ const std::vector<PaletteItem>& ObjectPalette() {
               {"MoveAlongCurveController", {{"distanceAlongCurve", 0.0}, {"xOffset", 0.0}}}}},
             Enemies("Enemy", 1, 1),
             Enemies("Enemy cluster", 4, 5),
+            OnTrack("Recruit", "Recruit"),
             OnTrack("Losing zone", "LosingZone"),
             OnTrack("Arrow stop", "ArrowStop"),
             {"Finish", "FinishPoint", {{"FinishPointPositionController", {{"distanceAlongCurve", 0.0}}}}},

@@ -140,3 +140,21 @@ TEST(Recruit, TemplateWithoutAFigureIsNamedInTheError) {
     holder.SetActive(true);  // the failure stays with the pool: logged, and the world goes on
     EXPECT_TRUE(log.Contains("FakeMinionPool.OnCreate of 'Pool' failed: FakeMinionPool: template 'Rock'"));
 }
+
+TEST(Recruit, OnePlacedInTheLevelStandsAtItsPlaceUntilTheLeaderReachesIt) {
+    RecruitScene scene;
+    engine::GameObject& placed = scene.world().Instantiate(CrowdScene::RECRUIT);
+    placed.GetComponent<MoveAlongCurveController>()->SetValuesAndMove(30, 1);
+    scene.StepSeconds(3);
+    EXPECT_TRUE(placed.activeSelf());
+    EXPECT_EQ(scene.FollowerCount(), 0u);
+    EXPECT_NEAR(placed.transform().position().z, 30, 1e-3f) << "it does not run back";
+    EXPECT_NEAR(placed.transform().position().x, 1, 1e-3f);
+
+    // The leader runs at 7 units per second: 10 to go.
+    scene.Hold(static_cast<int>(1.3f / GameHarness::FRAME));
+    EXPECT_EQ(scene.FollowerCount(), 0u);
+    scene.Hold(static_cast<int>(0.2f / GameHarness::FRAME));
+    EXPECT_EQ(scene.FollowerCount(), 1u);
+    EXPECT_FALSE(placed.activeSelf());
+}

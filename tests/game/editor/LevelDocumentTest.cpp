@@ -92,6 +92,8 @@ TEST(LevelDocument, ANewLevelIsAShortRoadThatTheAutopilotWinsAfterASessionOfEdit
     ASSERT_TRUE(placed && placed->offset);
     EXPECT_FLOAT_EQ(placed->distance, 47);
     EXPECT_FLOAT_EQ(*placed->offset, -2.5f);
+    // A recruit waits on the road for the crowd.
+    ASSERT_EQ(document.Drop(PaletteItemNamed("Recruit"), 60, 1).size(), 1u);
 
     // An edit taken back and done again.
     int spikes = FirstOf(document, "Spikes");
