@@ -5,7 +5,9 @@
 //
 //   node tools/serve-web.js [FOLDER] [--port N]    FOLDER defaults to build-web, N to 8080 (0: any free port)
 //
-// Prints "serving FOLDER at http://127.0.0.1:PORT/" once it listens.
+// Prints "serving FOLDER at http://127.0.0.1:PORT/" once it listens. A file with a precompressed copy
+// beside it (FILE.br, FILE.gz, as the web build writes them) is sent as that copy, with its
+// Content-Encoding, to a client that accepts the encoding.
 'use strict';
 
 const fs = require('fs');
@@ -70,6 +72,31 @@ function resolveInside(root, urlPath) {
   return real === root || real.startsWith(root + path.sep) ? { file: real } : null;
 }
 
+// Whether an Accept-Encoding header takes the encoding (listed, and not with q=0).
+function accepts(header, encoding) {
+  return String(header ?? '')
+    .split(',')
+    .some((entry) => {
+      const [name, ...parameters] = entry.trim().toLowerCase().split(';');
+      const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+      return name.trim() === encoding && !(q && Number(q.slice(2)) === 0);
+    });
+}
+
+// The precompressed copy of a file inside root that the request takes, brotli first, or null.
+function precompressed(root, file, request) {
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepts(request.headers['accept-encoding'], encoding)) continue;
+    const copy = resolveInside(root, '/' + path.relative(root, file).split(path.sep).join('/') + suffix);
+    if (!copy || copy.missing) continue;
+    try {
+      const stat = fs.statSync(copy.file);
+      if (stat.isFile()) return { encoding, file: copy.file, size: stat.size };
+    } catch {}
+  }
+  return null;
+}
+
 function serve(root, request, response) {
   const headers = {
     'Cross-Origin-Opener-Policy': 'same-origin',
@@ -99,9 +126,17 @@ function serve(root, request, response) {
   }
   if (!stat.isFile()) return reply(403, 'not a file');
   const type = TYPES[path.extname(found.file).toLowerCase()] ?? 'application/octet-stream';
-  response.writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': stat.size });
+  const packed = precompressed(root, found.file, request);
+  const sent = packed ?? { file: found.file, size: stat.size };
+  response.writeHead(200, {
+    ...headers,
+    'Content-Type': type,
+    'Content-Length': sent.size,
+    Vary: 'Accept-Encoding',
+    ...(packed ? { 'Content-Encoding': packed.encoding } : {}),
+  });
   if (request.method === 'HEAD') return response.end();
-  fs.createReadStream(found.file)
+  fs.createReadStream(sent.file)
     .on('error', () => response.destroy())
     .pipe(response);
 }
