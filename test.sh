@@ -12,9 +12,8 @@ case "${1:-}" in
     --quick) quick=1 ;;
     --sanitize)
         ARCHERS_BUILD_DIR=build-sanitize ARCHERS_CMAKE_ARGS=-DARCHERS_SANITIZE=ON tools/setup.sh
-        # Halt on the first report; Mesa's GL driver leaks in the window and screenshot runs are its own.
+        # Halt on the first report (the GL runs leave leaks out: see tests/app/CMakeLists.txt).
         export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-        export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt:print_suppressions=0"
         exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
         ;;
     *)
