@@ -50,15 +50,15 @@ void Curve3D::StoredFields(engine::FieldVisitor& v) {
     engine::ListField(v, "previousRotations", previousRotations,
                       [](float& value, engine::FieldVisitor& e) { e.Field("", value); });
     record("positionCurve", positionCurve);
-    v.Field("showPositionHandles", showPositionHandles);
-    v.Field("showPointSelectionWindow", showPointSelectionWindow);
-    v.Field("showNormals", showNormals);
-    v.Field("showTangents", showTangents);
-    v.Field("mainCategoryExpanded", mainCategoryExpanded);
-    v.Field("meshGenerationCategoryExpanded", meshGenerationCategoryExpanded);
-    v.Field("textureCategoryExpanded", textureCategoryExpanded);
-    v.Field("preferencesCategoryExpanded", preferencesCategoryExpanded);
-    v.Field("advancedCategoryExpanded", advancedCategoryExpanded);
+    v.Field("showPositionHandles", display.showPositionHandles);
+    v.Field("showPointSelectionWindow", display.showPointSelectionWindow);
+    v.Field("showNormals", display.showNormals);
+    v.Field("showTangents", display.showTangents);
+    v.Field("mainCategoryExpanded", display.mainCategoryExpanded);
+    v.Field("meshGenerationCategoryExpanded", display.meshGenerationCategoryExpanded);
+    v.Field("textureCategoryExpanded", display.textureCategoryExpanded);
+    v.Field("preferencesCategoryExpanded", display.preferencesCategoryExpanded);
+    v.Field("advancedCategoryExpanded", display.advancedCategoryExpanded);
     v.Field("editMode", editMode);
     v.Field("lockToPositionZero", lockToPositionZero);
     v.Field("normalGenerationMode", normalGenerationMode);

@@ -7,6 +7,7 @@
 
 #include "curve/geometry/BezierCurve.h"
 #include "curve/geometry/ClickShiftControlState.h"
+#include "curve/geometry/Curve3DDisplay.h"
 #include "curve/geometry/Curve3DEditMode.h"
 #include "curve/geometry/CurveNormalGenerationMode.h"
 #include "curve/geometry/DimensionLockMode.h"
@@ -18,6 +19,7 @@
 #include "curve/mesh/MeshGenerationMode.h"
 #include "curve/mesh/MeshPrimaryAxis.h"
 #include "curve/mesh/TextureLayer.h"
+#include "curve/mesh/WatchedMeshSettings.h"
 #include "curve/samplers/ColorSampler.h"
 #include "curve/samplers/ExtrudeSampler.h"
 #include "curve/samplers/FloatSampler.h"
@@ -63,16 +65,7 @@ public:
     std::unique_ptr<ExtrudeSampler> extrudeSampler;
     std::vector<float> previousRotations;        // the rotation keyframe values at the last CopyRotations
     std::unique_ptr<BezierCurve> positionCurve;  // never null
-    // Editing display.
-    bool showPositionHandles = true;
-    bool showPointSelectionWindow = true;
-    bool showNormals = false;
-    bool showTangents = false;
-    bool mainCategoryExpanded = true;
-    bool meshGenerationCategoryExpanded = false;
-    bool textureCategoryExpanded = false;
-    bool preferencesCategoryExpanded = false;
-    bool advancedCategoryExpanded = false;
+    Curve3DDisplay display;  // what an editor shows of it; stored, never used in play
     Curve3DEditMode editMode = Curve3DEditMode::PositionCurve;       // selects ActiveElement
     DimensionLockMode lockToPositionZero = DimensionLockMode::none;  // copied into the path
     CurveNormalGenerationMode normalGenerationMode =
@@ -107,34 +100,8 @@ public:
     TextureLayer endTextureLayer{nullptr};
     TextureLayer edgeTextureLayer{nullptr};
     bool wantsUpdate = false;  // another request once the pending one is collected
-    int old_ringPointCount = -1;
-    int old_flatPointCount = -1;
-    float old_vertexDensity = -1;
-    float old_closeTilableMeshGap = -1;
-    float old_samplesPerSegment = -1;
-    MeshGenerationMode old_type = MeshGenerationMode::HollowTube;
-    std::shared_ptr<engine::Mesh> old_meshToTile;
-    MeshPrimaryAxis old_meshPrimaryAxis = MeshPrimaryAxis::Auto;
-    bool old_clampAndStretchMeshToCurve = false;
-    CurveNormalGenerationMode old_normalGenerationMode{};
-    DimensionLockMode old_lockToPositionZero{};
-    TextureLayer old_mainTextureLayer{nullptr};
-    TextureLayer old_backTextureLayer{nullptr};
-    TextureLayer old_endTextureLayer{nullptr};
-    TextureLayer old_edgeTextureLayer{nullptr};
-    float old_constSize = 0;
-    float old_constRotation = 0;
-    engine::Color old_constColor{0, 0, 0, 0};
-    float old_constArcOfTube = 0;
-    float old_constThickness = 0;
-    bool old_sizeUseKeyframes = false;
-    bool old_rotationUseKeyframes = false;
-    bool old_colorUseKeyframes = false;
-    bool old_arcOfTubeUseKeyframes = false;
-    bool old_thicknessUseKeyframes = false;
-    bool old_isClosedLoop = false;
-    bool old_automaticTangents = false;
-    float old_automaticTangentSmoothing = 0;
+    // The mesh settings as HaveCurveSettingsChanged last saw them.
+    WatchedMeshSettings lastSeen;
 
     // Track mesh pipeline, main thread only. Every frame: issue a wanted request, apply a finished result.
     void OnUpdate() override { UpdateMesh(false); }

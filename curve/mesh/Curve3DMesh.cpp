@@ -18,8 +18,9 @@ namespace {
 // Constant value, then the keyframe switch; keyframe edits are left to the caller.
 template <class Sampler, class Value>
 bool CheckSamplerChanged(const Sampler& sampler, Value& oldConst, bool& oldUseKeyframes) {
-    return Curve3D::CheckFieldChanged(sampler.constValue, oldConst) |
-           Curve3D::CheckFieldChanged(sampler.UseKeyframes(), oldUseKeyframes);
+    bool changed = Curve3D::CheckFieldChanged(sampler.constValue, oldConst);
+    changed |= Curve3D::CheckFieldChanged(sampler.UseKeyframes(), oldUseKeyframes);
+    return changed;
 }
 
 // Logs when a channel does not match the vertices. The display mesh takes a channel only with one
@@ -130,27 +131,31 @@ engine::MeshRenderer* Curve3D::Renderer() {
 }
 
 bool Curve3D::HaveCurveSettingsChanged() {
-    bool changed = CheckFieldChanged(ringPointCount, old_ringPointCount) |
-                   CheckFieldChanged(flatPointCount, old_flatPointCount) |
-                   CheckFieldChanged(vertexDensity, old_vertexDensity) | CheckFieldChanged(type, old_type) |
-                   CheckFieldChanged(closeTilableMeshGap, old_closeTilableMeshGap);
+    // Every check runs, in this order, and brings its copy up to date: the result accumulates.
+    WatchedMeshSettings& seen = lastSeen;
+    bool changed = false;
+    changed |= CheckFieldChanged(ringPointCount, seen.ringPointCount);
+    changed |= CheckFieldChanged(flatPointCount, seen.flatPointCount);
+    changed |= CheckFieldChanged(vertexDensity, seen.vertexDensity);
+    changed |= CheckFieldChanged(type, seen.type);
+    changed |= CheckFieldChanged(closeTilableMeshGap, seen.closeTilableMeshGap);
     // Clearing the tile is not a change by itself.
-    if (meshToTile) changed |= CheckFieldChanged(meshToTile, old_meshToTile);
-    changed |= CheckFieldChanged(meshPrimaryAxis, old_meshPrimaryAxis) |
-               CheckFieldChanged(clampAndStretchMeshToCurve, old_clampAndStretchMeshToCurve);
+    if (meshToTile) changed |= CheckFieldChanged(meshToTile, seen.meshToTile);
+    changed |= CheckFieldChanged(meshPrimaryAxis, seen.meshPrimaryAxis);
+    changed |= CheckFieldChanged(clampAndStretchMeshToCurve, seen.clampAndStretchMeshToCurve);
     BezierCurve& path = *positionCurve;
-    if (CheckFieldChanged(normalGenerationMode, old_normalGenerationMode)) {
+    if (CheckFieldChanged(normalGenerationMode, seen.normalGenerationMode)) {
         changed = true;
         // The path holds its own copy of the mode.
         BindDataToPositionCurve();
         path.Recalculate(nullptr, nullptr);
     }
-    changed |= CheckFieldChanged(static_cast<float>(samplesPerSegment), old_samplesPerSegment);
-    changed |= CheckTextureLayerChanged(mainTextureLayer, old_mainTextureLayer) |
-               CheckTextureLayerChanged(backTextureLayer, old_backTextureLayer) |
-               CheckTextureLayerChanged(endTextureLayer, old_endTextureLayer) |
-               CheckTextureLayerChanged(edgeTextureLayer, old_edgeTextureLayer);
-    if (CheckFieldChanged(lockToPositionZero, old_lockToPositionZero)) {
+    changed |= CheckFieldChanged(static_cast<float>(samplesPerSegment), seen.samplesPerSegment);
+    changed |= CheckTextureLayerChanged(mainTextureLayer, seen.mainTextureLayer);
+    changed |= CheckTextureLayerChanged(backTextureLayer, seen.backTextureLayer);
+    changed |= CheckTextureLayerChanged(endTextureLayer, seen.endTextureLayer);
+    changed |= CheckTextureLayerChanged(edgeTextureLayer, seen.edgeTextureLayer);
+    if (CheckFieldChanged(lockToPositionZero, seen.lockToPositionZero)) {
         changed = true;
         // The path holds its own copy of the lock; rewriting every point applies it to the stored
         // points (a locked point's mirrored handle follows each write).
@@ -162,15 +167,15 @@ bool Curve3D::HaveCurveSettingsChanged() {
         }
         path.Recalculate(nullptr, nullptr);
     }
-    changed |= CheckSamplerChanged(*colorSampler, old_constColor, old_colorUseKeyframes) |
-               CheckSamplerChanged(*sizeSampler, old_constSize, old_sizeUseKeyframes) |
-               CheckSamplerChanged(*rotationSampler, old_constRotation, old_rotationUseKeyframes) |
-               CheckSamplerChanged(*arcOfTubeSampler, old_constArcOfTube, old_arcOfTubeUseKeyframes) |
-               CheckSamplerChanged(*thicknessSampler, old_constThickness, old_thicknessUseKeyframes);
-    const bool pathChanged =
-        CheckFieldChanged(path.automaticTangentSmoothing, old_automaticTangentSmoothing) |
-        CheckFieldChanged(path.automaticTangents, old_automaticTangents) |
-        CheckFieldChanged(path.isClosedLoop, old_isClosedLoop);
+    changed |= CheckSamplerChanged(*colorSampler, seen.constColor, seen.colorUseKeyframes);
+    changed |= CheckSamplerChanged(*sizeSampler, seen.constSize, seen.sizeUseKeyframes);
+    changed |= CheckSamplerChanged(*rotationSampler, seen.constRotation, seen.rotationUseKeyframes);
+    changed |= CheckSamplerChanged(*arcOfTubeSampler, seen.constArcOfTube, seen.arcOfTubeUseKeyframes);
+    changed |= CheckSamplerChanged(*thicknessSampler, seen.constThickness, seen.thicknessUseKeyframes);
+    bool pathChanged = false;
+    pathChanged |= CheckFieldChanged(path.automaticTangentSmoothing, seen.automaticTangentSmoothing);
+    pathChanged |= CheckFieldChanged(path.automaticTangents, seen.automaticTangents);
+    pathChanged |= CheckFieldChanged(path.isClosedLoop, seen.isClosedLoop);
     if (pathChanged) path.Recalculate(nullptr, nullptr);
     return changed || pathChanged;
 }
@@ -256,33 +261,33 @@ void Curve3D::StoredMeshFields(engine::FieldVisitor& v) {
     layer("backTextureLayer", backTextureLayer);
     layer("endTextureLayer", endTextureLayer);
     layer("edgeTextureLayer", edgeTextureLayer);
-    v.Field("old_constSize", old_constSize);
-    v.Field("old_constRotation", old_constRotation);
-    v.Field("old_constColor", old_constColor);
-    v.Field("old_constArcOfTube", old_constArcOfTube);
-    v.Field("old_constThickness", old_constThickness);
-    v.Field("old_sizeUseKeyframes", old_sizeUseKeyframes);
-    v.Field("old_rotationUseKeyframes", old_rotationUseKeyframes);
-    v.Field("old_colorUseKeyframes", old_colorUseKeyframes);
-    v.Field("old_arcOfTubeUseKeyframes", old_arcOfTubeUseKeyframes);
-    v.Field("old_thicknessUseKeyframes", old_thicknessUseKeyframes);
-    v.Field("old_clampAndStretchMeshToCurve", old_clampAndStretchMeshToCurve);
-    v.Field("old_lockToPositionZero", old_lockToPositionZero);
-    v.Field("old_normalGenerationMode", old_normalGenerationMode);
-    v.Field("old_vertexDensity", old_vertexDensity);
-    v.Field("old_samplesPerSegment", old_samplesPerSegment);
-    v.Field("old_flatPointCount", old_flatPointCount);
-    v.Field("old_ringPointCount", old_ringPointCount);
-    v.Field("old_type", old_type);
-    v.Field("old_closeTilableMeshGap", old_closeTilableMeshGap);
-    v.Field("old_isClosedLoop", old_isClosedLoop);
-    v.Field("old_automaticTangents", old_automaticTangents);
-    v.Field("old_automaticTangentSmoothing", old_automaticTangentSmoothing);
-    v.Field("old_meshPrimaryAxis", old_meshPrimaryAxis);
-    layer("old_mainTextureLayer", old_mainTextureLayer);
-    layer("old_backTextureLayer", old_backTextureLayer);
-    layer("old_endTextureLayer", old_endTextureLayer);
-    layer("old_edgeTextureLayer", old_edgeTextureLayer);
+    v.Field("old_constSize", lastSeen.constSize);
+    v.Field("old_constRotation", lastSeen.constRotation);
+    v.Field("old_constColor", lastSeen.constColor);
+    v.Field("old_constArcOfTube", lastSeen.constArcOfTube);
+    v.Field("old_constThickness", lastSeen.constThickness);
+    v.Field("old_sizeUseKeyframes", lastSeen.sizeUseKeyframes);
+    v.Field("old_rotationUseKeyframes", lastSeen.rotationUseKeyframes);
+    v.Field("old_colorUseKeyframes", lastSeen.colorUseKeyframes);
+    v.Field("old_arcOfTubeUseKeyframes", lastSeen.arcOfTubeUseKeyframes);
+    v.Field("old_thicknessUseKeyframes", lastSeen.thicknessUseKeyframes);
+    v.Field("old_clampAndStretchMeshToCurve", lastSeen.clampAndStretchMeshToCurve);
+    v.Field("old_lockToPositionZero", lastSeen.lockToPositionZero);
+    v.Field("old_normalGenerationMode", lastSeen.normalGenerationMode);
+    v.Field("old_vertexDensity", lastSeen.vertexDensity);
+    v.Field("old_samplesPerSegment", lastSeen.samplesPerSegment);
+    v.Field("old_flatPointCount", lastSeen.flatPointCount);
+    v.Field("old_ringPointCount", lastSeen.ringPointCount);
+    v.Field("old_type", lastSeen.type);
+    v.Field("old_closeTilableMeshGap", lastSeen.closeTilableMeshGap);
+    v.Field("old_isClosedLoop", lastSeen.isClosedLoop);
+    v.Field("old_automaticTangents", lastSeen.automaticTangents);
+    v.Field("old_automaticTangentSmoothing", lastSeen.automaticTangentSmoothing);
+    v.Field("old_meshPrimaryAxis", lastSeen.meshPrimaryAxis);
+    layer("old_mainTextureLayer", lastSeen.mainTextureLayer);
+    layer("old_backTextureLayer", lastSeen.backTextureLayer);
+    layer("old_endTextureLayer", lastSeen.endTextureLayer);
+    layer("old_edgeTextureLayer", lastSeen.edgeTextureLayer);
     // The renderer's material list is not stored with the level; the layers' materials are. A template
     // that wires its renderer gets them as soon as the stored data is in.
     if (v.IsReading() && _renderer) WriteMaterialsToRenderer();

@@ -148,7 +148,7 @@ void FillEverything(Curve3D& curve) {
     curve.CopyRotations();
     curve.selectedPoints = {curve.positionCurve->PointGroups[1]->guid};
     curve.editMode = Curve3DEditMode::Color;
-    curve.showNormals = true;
+    curve.display.showNormals = true;
     curve.samplesPerSegment = 20;
     curve.Recalculate();
 }
