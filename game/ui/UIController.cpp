@@ -46,7 +46,7 @@ void UIController::OnStart() {
     Bind(RetryButton.Get(), reload);
     // The level number was already advanced when the win panel opened.
     Bind(NextLevelButton.Get(), reload);
-    Bind(VideoRevenueButton.Get(), [=] {
+    Bind(VideoRevenueButton.Get(), [=, this] {
         if (SkinController* skins = SkinController::Instance(world()).Get()) skins->NextSkin();
         resetProgress();
         reload();
