@@ -154,6 +154,7 @@ RunResult RunLevel(engine::World& world, const RunOptions& options) {
                 if (auto* joystick = world.FindFirstActive<engine::Joystick>()) joystick->SetHorizontal(0);
             }
             world.Frame(step);
+            if (options.afterStep) options.afterStep(world);
         }
     };
     double realSeconds = 0;

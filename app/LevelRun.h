@@ -20,6 +20,7 @@ struct RunOptions {
     float maxSeconds = 900;                            // of real time, game time frozen or not
     float progressInterval = 5;                        // seconds of game time between progress lines
     std::function<void(const std::string&)> progress;  // receives the progress lines, when set
+    std::function<void(const engine::World&)> afterStep;  // called after every step of play, when set
 };
 
 struct RunResult {

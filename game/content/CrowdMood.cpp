@@ -20,13 +20,15 @@ void CrowdMood::OnUpdate() {
         if (auto* fall = GetComponent<FallWhenDown>(); fall && fall->IsDown()) return;
         mood_ = panel == "win" ? Mood::Cheering : Mood::Slumped;
         rest_ = model->localPosition();
+        // Each at its own beat, so the crowd bubbles rather than bounces as one; taken from its place,
+        // not its instance number, so that a replay in the same process hops alike.
+        Vector3 at = transform().position();
+        beat_ = std::fmod(std::abs(at.x * 0.618f + at.z * 0.382f), 1.0f);
         upright_ = model->localRotation();
     }
     elapsed_ += world().time().unscaledDeltaTime;
     if (mood_ == Mood::Cheering) {
-        // Each at its own beat, so the crowd bubbles rather than bounces as one.
-        float beat = std::fmod(static_cast<float>(GetInstanceID()) * 0.618f, 1.0f);
-        float hop = std::abs(std::sin(3.14159265f * (elapsed_ * hopsPerSecond + beat)));
+        float hop = std::abs(std::sin(3.14159265f * (elapsed_ * hopsPerSecond + beat_)));
         model->SetLocalPosition(rest_ + Vector3(0, hopHeight * hop, 0));
         return;
     }

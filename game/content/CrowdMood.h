@@ -25,6 +25,7 @@ private:
     enum class Mood { Running, Cheering, Slumped };
     Mood mood_ = Mood::Running;
     float elapsed_ = 0;
+    float beat_ = 0;  // where in its hop it starts, from where it stood when the level ended
     engine::Vector3 rest_;
     engine::Quaternion upright_;
 };
