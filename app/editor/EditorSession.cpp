@@ -130,6 +130,7 @@ struct EditorSession::Widgets {
     std::vector<Row> rows;
     engine::Text* status = nullptr;
     engine::Text* error = nullptr;
+    engine::UIRect* top = nullptr;
     engine::UIRect* bottom = nullptr;          // as tall as the rows it shows
     std::vector<engine::LineRenderer*> lines;  // the overlay's pool
     size_t linesUsed = 0;
@@ -215,11 +216,12 @@ void EditorSession::Attach() {
 
     GameObject& top = Widget(world, nullptr, {0.5f, 1}, {0, -140}, {W, 280});
     top.AddComponent<engine::Panel>().color = BACKDROP;
+    w.top = top.GetComponent<engine::UIRect>();
     float tabWidth = W / static_cast<float>(TAB_NAMES.size());
     for (size_t i = 0; i < TAB_NAMES.size(); ++i) {
         w.tabs.push_back(button(&top, {0, 1}, {tabWidth * (static_cast<float>(i) + 0.5f), -50},
                                 {tabWidth - 6, 88}, TAB_NAMES[i], TAB));
-        w.tabs.back().text->fontSize = 27;
+        w.tabs.back().text->fontSize = 24;  // "Thickness" fits its plate
     }
     std::vector<std::string> actions = {"Undo", "Redo", "Play", "Bot off", "Top view", "Save"};
     if (host_.download) actions.push_back("Download");
@@ -253,6 +255,7 @@ void EditorSession::Attach() {
         w.context.push_back(button(&bottom, {0, 0},
                                    {W / CONTEXT_BUTTONS * (static_cast<float>(i) + 0.5f), 55},
                                    {W / CONTEXT_BUTTONS - 8, 90}, "", ACTION));
+    for (auto& b : w.context) b.text->fontSize = 30;  // "Auto tangents on" fits its plate
     const auto& items = ObjectPalette();
     for (size_t i = 0; i < items.size(); ++i) {
         float x = W / 3 * (static_cast<float>(i % 3) + 0.5f);
@@ -386,8 +389,13 @@ void EditorSession::Layout() {
         row.plus.object->SetActive(text.steps && !text.name.empty());
     }
     size_t shownRows = showPalette ? (w.palette.size() + 2) / 3 : std::min<size_t>(rows.size(), ROWS);
+    // On a screen taller than the reference frame the panels keep to the screen's own edges.
+    Vector2 screen(static_cast<float>(width_), static_cast<float>(height_));
+    float below = engine::UISystem::ToReference({0, 0}, screen).y;
+    float above = engine::UISystem::ToReference(screen, screen).y - engine::UIRect::ReferenceHeight;
+    w.top->position.y = -w.top->size.y / 2 + std::max(above, 0.0f);
     w.bottom->size.y = 190 + 72 * static_cast<float>(shownRows);
-    w.bottom->position.y = w.bottom->size.y / 2;
+    w.bottom->position.y = w.bottom->size.y / 2 + std::min(below, 0.0f);
     for (int i = 0; i < CONTEXT_BUTTONS; ++i) {
         Widgets::Button& b = w.context[static_cast<size_t>(i)];
         std::string label = static_cast<size_t>(i) < context.size() ? context[static_cast<size_t>(i)] : "";

@@ -53,18 +53,18 @@ EditorHost DesktopHost(const Options& options) {
 
 int Screenshot(EditorSession& editor, const Options& options) {
     OffscreenContext context;
-    Framebuffer framebuffer(WIDTH, HEIGHT);
+    Framebuffer framebuffer(options.width, options.height);
     GlRenderer renderer;
     // A few frames lay out the interface; the road's mesh comes from the generator thread.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (int frame = 0; frame < 3 || (editor.document().curve().isWaitingForMeshResults &&
                                       std::chrono::steady_clock::now() < deadline);
          ++frame) {
-        editor.Frame({}, WIDTH, HEIGHT, 1.0 / 60);
+        editor.Frame({}, options.width, options.height, 1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    renderer.Draw(editor.View(), WIDTH, HEIGHT);
-    return WriteScreenshot(*options.screenshot, WIDTH, HEIGHT);
+    renderer.Draw(editor.View(), options.width, options.height);
+    return WriteScreenshot(*options.screenshot, options.width, options.height);
 }
 
 }  // namespace
