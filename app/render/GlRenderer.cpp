@@ -703,9 +703,8 @@ Color Times(const Color& a, float k) {
 void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engine::Rect& sceneRect,
                         int width, int height) {
     Vector2 screen(static_cast<float>(width), static_cast<float>(height));
-    float scale = engine::UISystem::ScaleFor(screen);
-    int vx, vy, vw, vh;
-    Letterbox(width, height, vx, vy, vw, vh);
+    const engine::Insets& safe = world.input().safeInsets;
+    float scale = engine::UISystem::ScaleFor(screen, safe);
     std::vector<Vertex2D> ui;
 
     // The labels and icons in the world lie under the interface, sized by their distance.
@@ -728,9 +727,8 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
             if (!label->enabled() || label->text.empty()) continue;
             auto at = project(label->WorldPosition());
             if (!at) continue;
-            float size = label->worldHeight > 0
-                             ? label->worldHeight * pixelsPerUnit / at->z
-                             : label->fontSize * static_cast<float>(vh) / engine::UIRect::ReferenceHeight;
+            float size = label->worldHeight > 0 ? label->worldHeight * pixelsPerUnit / at->z
+                                                : label->fontSize * scale;
             TextAt(ui, label->text, size, {at->x, at->y}, 0.5f, label->color, true);
         }
     }
@@ -740,7 +738,7 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
         if (!object->activeInHierarchy()) continue;
         auto* rect = object->GetComponent<engine::UIRect>();
         if (!rect) continue;
-        engine::Rect r = engine::UISystem::ScreenRect(*rect, screen);
+        engine::Rect r = engine::UISystem::ScreenRect(*rect, screen, safe);
         // The game animates widgets by their transforms (a banner drops in, a label pulses): the
         // position moves the rect in reference units and the scale grows it about its pivot.
         Vector3 offset = object->transform().position();
@@ -750,10 +748,8 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
                       r.y + r.height * rect->pivot.y + offset.y * scale);
         r = {pivot.x - r.width * rect->pivot.x * grow.x, pivot.y - r.height * rect->pivot.y * grow.y,
              r.width * grow.x, r.height * grow.y};
-        // Plates smaller than the screen get round corners; backdrops stay square.
-        bool backdrop =
-            r.width >= static_cast<float>(vw) * 0.99f && r.height >= static_cast<float>(vh) * 0.99f;
-        float corner = backdrop ? 0.0f : std::min(r.width, r.height) * 0.18f;
+        // Plates get round corners; backdrops stay square.
+        float corner = rect->fullScreen ? 0.0f : std::min(r.width, r.height) * 0.18f;
         if (auto* panel = object->GetComponent<engine::Panel>(); panel && panel->enabled())
             RoundedRect2D(ui, r, corner, panel->color);
         if (auto* image = object->GetComponent<engine::Image>(); image && image->enabled()) {
@@ -798,8 +794,8 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
             stick && stick->enabled() && stick->IsShown()) {
             const Region* base = pictures_.Find("Joystick/Base");
             const Region* knob = pictures_.Find("Joystick/Knob");
-            Vector2 b = engine::UISystem::ToScreen(stick->basePosition(), screen);
-            Vector2 k = engine::UISystem::ToScreen(stick->knobPosition(), screen);
+            Vector2 b = engine::UISystem::ToScreen(stick->basePosition(), screen, safe);
+            Vector2 k = engine::UISystem::ToScreen(stick->knobPosition(), screen, safe);
             float outer = stick->knobRadius * 2.4f * scale, inner = stick->knobRadius * scale;
             Quad2D(ui, {b.x - outer / 2, b.y - outer / 2, outer, outer}, Color(1, 1, 1, 0.8f), base);
             Quad2D(ui, {k.x - inner / 2, k.y - inner / 2, inner, inner}, Color(1, 1, 1, 0.95f), knob);

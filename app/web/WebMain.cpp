@@ -46,6 +46,12 @@ EM_JS(char*, PageAsksToEdit, (), {
     return copy;
 });
 
+// The page's safe-area insets in CSS pixels: left, right, bottom, top.
+EM_JS(void, PageSafeArea, (float* insets), {
+    const area = Module.safeArea || [ 0, 0, 0, 0 ];
+    for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = area[i];
+});
+
 EM_JS(void, PageStopped, (const char* why), {
     if (Module.onStopped) Module.onStopped(UTF8ToString(why));
 });
@@ -173,6 +179,9 @@ void Frame() {
     engine::World& world = *game->world;
     Pointer& pointer = game->pointer;
     world.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
+    float insets[4];
+    PageSafeArea(insets);
+    world.input().safeInsets = {insets[0] * sx, insets[1] * sx, insets[2] * sy, insets[3] * sy};
     engine::Vector2 position(static_cast<float>(pointer.x) * sx,
                              static_cast<float>(height) - static_cast<float>(pointer.y) * sy);
 

@@ -15,7 +15,7 @@ void JoystickWidget::Drive(const Input& input, bool pressOnButton) {
         Release();
         return;
     }
-    Vector2 finger = UISystem::ToReference(input.pointerPosition, input.screenSize);
+    Vector2 finger = UISystem::ToReference(input.pointerPosition, input.screenSize, input.safeInsets);
     float value = 0;
     if (!shown_) {
         // A new touch (or one that began before the widget was shown) sets the base; movement counts

@@ -37,7 +37,6 @@ using engine::World;
 namespace {
 
 constexpr float W = engine::UIRect::ReferenceWidth;
-constexpr float H = engine::UIRect::ReferenceHeight;
 
 GameObject& Widget(World& world, const std::string& name, GameObject* parent, Vector2 anchor,
                    Vector2 position, Vector2 size) {
@@ -50,7 +49,8 @@ GameObject& Widget(World& world, const std::string& name, GameObject* parent, Ve
 }
 
 GameObject& FullScreen(World& world, const std::string& name, GameObject* parent, Color backdrop) {
-    GameObject& object = Widget(world, name, parent, {0.5f, 0.5f}, {}, {W, H});
+    GameObject& object = world.CreateGameObject(name, parent ? &parent->transform() : nullptr);
+    object.AddComponent<engine::UIRect>().fullScreen = true;
     object.AddComponent<engine::Panel>().color = backdrop;
     return object;
 }
@@ -155,7 +155,10 @@ void Timer(World& world, UIController& ui) {
 void Tutorial(World& world, UIController& ui) {
     GameObject& tutorial = FullScreen(world, "TutorialPanel", nullptr, Color(0, 0, 0, 0.35f));
     ui.TutorialPanel = &tutorial;
-    Label(world, tutorial, "HOLD TO RUN, SLIDE TO STEER", 64, {0, 300});
+    Label(world, tutorial, "HOLD TO RUN, SLIDE TO STEER", 60, {0, 300}, {960, 120})
+        .gameObject()
+        .AddComponent<engine::Panel>()
+        .color = PLATE;
     auto& left = world.CreateGameObject("HandLeft", &tutorial.transform());
     left.transform().SetLocalPosition({-250, 0, 0});
     auto& right = world.CreateGameObject("HandRight", &tutorial.transform());
@@ -216,8 +219,7 @@ void AimHintWidgets(World& world) {
 }
 
 void StartMenu(World& world, GameObject& menu) {
-    auto& rect = menu.AddComponent<engine::UIRect>();
-    rect.size = {W, H};
+    menu.AddComponent<engine::UIRect>().fullScreen = true;
     // The whole screen is the start control.
     auto& start = menu.AddComponent<engine::Button>();
     auto* controller = menu.GetComponent<MenuController>();
@@ -290,8 +292,7 @@ void DebugPanel(World& world) {
 }  // namespace
 
 void BuildInterface(World& world, GameObject& joystick, GameObject& menu, bool debugPanel) {
-    auto& touchArea = joystick.AddComponent<engine::UIRect>();
-    touchArea.size = {W, H};
+    joystick.AddComponent<engine::UIRect>().fullScreen = true;
     // A swipe across half the screen carries the crowd most of the way across the road.
     joystick.AddComponent<engine::JoystickWidget>().xRange = 7;
 

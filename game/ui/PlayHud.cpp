@@ -6,12 +6,15 @@
 #include "engine/world/World.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/crowd/MinionMovementController.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/player/FinishPointPositionController.h"
 #include "game/player/PlayerNavigationController.h"
 #include "game/ui/UIController.h"
 
 void PlayHud::OnUpdate() {
+    // At the end the HUD keeps what the level ended with (the win already counts the next level).
+    if (GameManager* game = GameManager::Instance(world()).Get(); game && game->gameStopped) return;
     PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get();
     if (crowdCount) {
         ArchersFormationController* formation = ArchersFormationController::Instance(world()).Get();

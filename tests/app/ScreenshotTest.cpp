@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +56,14 @@ bool ConfettiColour(Pixel p) {
     return (p[0] > 200 && p[1] < 160 && p[2] > 150) || (p[0] < 120 && p[1] > 200 && p[2] > 200) ||
            (p[0] > 140 && p[1] < 120 && p[2] > 220);
 }
+// The deep blue of captions written over the light road.
+bool CaptionBlue(Pixel p) {
+    return p[2] > 100 && p[0] < 70 && p[1] < 100;
+}
+// Under a dimming backdrop: nothing as bright as the sky or the road.
+bool Dimmed(Pixel p) {
+    return p[0] < 200 && p[1] < 200 && p[2] < 200;
+}
 
 // A share of the pixels of a region (fractions of the picture, from the top left) that must pass a test.
 struct Expect {
@@ -61,33 +71,42 @@ struct Expect {
     bool (*test)(Pixel);
     float x0, y0, x1, y1;
     float atLeast;
+    float atMost = 1;
 };
 
 struct Shot {
     const char* name;
     const char* arguments;
     std::vector<Expect> expects;
+    int width = 540, height = 960;
 };
 
-class Screenshot : public testing::TestWithParam<Shot> {};
-
-TEST_P(Screenshot, ShowsWhatThePlayerShouldSee) {
-    const Shot& shot = GetParam();
-    std::filesystem::path dir = std::filesystem::path(SHOT_DIR) / shot.name;
+std::filesystem::path ShotFolder(const char* name) {
+    std::filesystem::path dir = std::filesystem::path(SHOT_DIR) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void RunQuietly(const std::string& command, const std::filesystem::path& log) {
+    std::string line = command + " > " + log.string() + " 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0) << line << "\nsee " << log.string();
+}
+
+void CheckShot(const Shot& shot, const std::filesystem::path& dir, const std::string& more = "") {
     std::filesystem::path png = dir / "shot.png";
-    std::string command = std::string(ARCHERS_EXECUTABLE) + " --data-dir " + (dir / "data").string() +
-                          " --level 1 --seed 7 --screenshot " + png.string() + " " + shot.arguments + " > " +
-                          (dir / "log.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\nsee " << (dir / "log.txt").string();
+    RunQuietly(std::string(ARCHERS_EXECUTABLE) + " --data-dir " + (dir / "data").string() +
+                   " --level 1 --seed 7 --screenshot " + png.string() + " --size " +
+                   std::to_string(shot.width) + "x" + std::to_string(shot.height) + " " + shot.arguments +
+                   " " + more,
+               dir / "log.txt");
 
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> pixels(
         stbi_load(png.c_str(), &width, &height, &channels, 3), stbi_image_free);
     ASSERT_TRUE(pixels) << png << ": " << stbi_failure_reason();
-    ASSERT_EQ(width, 540);
-    ASSERT_EQ(height, 960);
+    ASSERT_EQ(width, shot.width);
+    ASSERT_EQ(height, shot.height);
     auto at = [&](int x, int y) { return pixels.get() + (static_cast<size_t>(y) * width + x) * 3; };
 
     // A frame that drew nothing, or only a backdrop, has few colours.
@@ -106,14 +125,68 @@ TEST_P(Screenshot, ShowsWhatThePlayerShouldSee) {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x, ++total) passed += e.test(at(x, y)) ? 1 : 0;
         float share = static_cast<float>(passed) / static_cast<float>(total);
-        EXPECT_GE(share, e.atLeast) << e.what << ": " << passed << " of " << total << " pixels in x " << x0
-                                    << ".." << x1 << ", y " << y0 << ".." << y1 << "; see " << png;
+        EXPECT_TRUE(share >= e.atLeast && share <= e.atMost)
+            << e.what << ": " << passed << " of " << total << " pixels in x " << x0 << ".." << x1 << ", y "
+            << y0 << ".." << y1 << "; see " << png;
     }
+}
+
+class Screenshot : public testing::TestWithParam<Shot> {};
+
+TEST_P(Screenshot, ShowsWhatThePlayerShouldSee) {
+    CheckShot(GetParam(), ShotFolder(GetParam().name));
+}
+
+// The first level with its enemies at the right edge of the road and no followers to gain: a crowd
+// that holds on the centre line misses them with every volley.
+TEST(Screenshot, AHintPointsTowardsTheRedCrowdWhenVolleysMiss) {
+    std::filesystem::path dir = ShotFolder("AimHint");
+    std::filesystem::create_directories(dir / "assets/levels");
+    std::filesystem::path level = dir / "assets/levels/Level1.json";
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(std::ifstream(LEVELS_DIR "/Level1.json"));
+    for (auto& object : document["objects"]) {
+        auto& parts = object["components"];
+        if (parts.contains("EnemyController"))
+            parts["EnemyController"]["xOffset"] = 4 + parts["EnemyController"]["xOffset"].get<float>() * 0.1f;
+        if (parts.contains("ArchersFormationController"))
+            parts["ArchersFormationController"]["maxMinions"] = 0;
+        if (parts.contains("PlayerNavigationController"))
+            parts["PlayerNavigationController"]["CanPlayerDie"] = false;
+    }
+    std::ofstream(level) << document.dump(2);
+    RunQuietly(std::string(ARCHERS_EXECUTABLE) + " --author " + level.string(), dir / "author.txt");
+    CheckShot({"AimHint",
+               "--seconds 12",
+               {{"the gold arrow above the crowd", Gold, 0.42f, 0.41f, 0.58f, 0.47f, 0.3f},
+                {"its caption", CaptionBlue, 0.3f, 0.5f, 0.7f, 0.53f, 0.05f}}},
+              dir, "--assets " + (dir / "assets").string());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     App, Screenshot,
     testing::Values(
+        // A phone taller than 9:16: the HUD at the real top edge, the tutorial's and the win panel's
+        // dimming over the whole screen, the button as large as on a 9:16 screen of the same width.
+        Shot{"TallPhonePlay",
+             "--seconds 6 --autopilot",
+             {{"the level plate against the top edge", Plate, 0.205f, 0.02f, 0.23f, 0.08f, 0.9f},
+              {"sky beside it", Sky, 0.0f, 0.0f, 0.15f, 0.02f, 0.9f}},
+             1080,
+             2340},
+        Shot{"TallPhoneTutorial",
+             "--seconds 2 --no-touch",
+             {{"dimmed at the top", Dimmed, 0.0f, 0.0f, 1.0f, 0.01f, 0.99f},
+              {"dimmed at the bottom", Dimmed, 0.0f, 0.99f, 1.0f, 1.0f, 0.99f}},
+             1080,
+             2340},
+        Shot{"TallPhoneWin",
+             "--seconds 40 --autopilot",
+             {{"dimmed at the top", Dimmed, 0.0f, 0.0f, 1.0f, 0.01f, 0.99f},
+              {"dimmed at the bottom", Dimmed, 0.0f, 0.99f, 1.0f, 1.0f, 0.99f},
+              {"the green next button", ButtonGreen, 0.3f, 0.7f, 0.7f, 0.73f, 0.6f},
+              {"no wider than on a 9:16 screen", ButtonGreen, 0.18f, 0.7f, 0.22f, 0.73f, 0.0f, 0.0f}},
+             1080,
+             2340},
         Shot{"StartMenu",
              "",
              {{"sky across the top, beside the level plate", Sky, 0.0f, 0.0f, 0.18f, 0.04f, 0.9f},

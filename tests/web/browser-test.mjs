@@ -6,129 +6,16 @@
 //
 // Exits 0 when every check passed, 1 when one failed (its name and what was seen are printed, with a
 // screenshot in SHOT_DIR), 77 when BUILD_DIR holds no web build.
-import { spawn } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {
+  afterGameSeconds, canvasColours, expect, flow, load, runBrowserTest, show, state, waitForState, watch,
+} from './page.mjs';
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const [buildArgument, shotArgument] = process.argv.slice(2);
-const BUILD_DIR = path.resolve(buildArgument ?? path.join(ROOT, 'build-web'));
-const SHOT_DIR = path.resolve(shotArgument ?? os.tmpdir());
-fs.mkdirSync(SHOT_DIR, { recursive: true });
 // A phone in portrait; 9:16 like the game's frame, so the interface fills the canvas exactly.
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 450, height: 800 }, deviceScaleFactor: 1 };
 const REFERENCE = { width: 1080, height: 1920 };  // the interface's layout units
 const NEXT_LEVEL_BUTTON = { x: 320, y: 1620 };  // the debug panel's ">", from the bottom left
 const STORE_KEY = 'archers.store';
-const WAIT = 20000;  // ms for anything the game should do within a few frames or a load
-
-if (!fs.existsSync(path.join(BUILD_DIR, 'archers.js'))) {
-  console.log(`no web build in ${BUILD_DIR} (build it with ./web.sh --no-serve); skipped`);
-  process.exit(77);
-}
-
-const { chromium } = await import('playwright-core').catch(() => {
-  console.log('FAIL - playwright-core is not installed in tests/web (tests/web/setup.sh installs it)');
-  process.exit(1);
-});
-
-let passed = 0;
-let failed = 0;
-
-class CheckFailure extends Error {}
-function expect(condition, seen) {
-  if (!condition) throw new CheckFailure(seen);
-}
-
-// Runs the checks of one page in order; after the first failure the rest of them are not run.
-async function flow(page, checks) {
-  for (const [index, [name, run]] of checks.entries()) {
-    try {
-      await run();
-      ++passed;
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      ++failed;
-      const shot = path.join(SHOT_DIR, `web-${name.replace(/\W+/g, '-')}.png`);
-      await page.screenshot({ path: shot }).catch(() => {});
-      const seen = error instanceof CheckFailure ? error.message : error.stack;
-      console.log(`FAIL - ${name}: ${seen}\n  screenshot: ${shot}`);
-      for (const [skipped] of checks.slice(index + 1)) console.log(`not run - ${skipped}`);
-      return;
-    }
-  }
-}
-
-// The server script the page is hosted with, on a free port.
-async function startServer() {
-  const server = spawn(process.execPath, [path.join(ROOT, 'tools/serve-web.js'), BUILD_DIR, '--port', '0'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const url = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the server printed no address within 10 s')), 10000);
-    server.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
-      if (found) {
-        clearTimeout(timer);
-        resolve(found[0]);
-      }
-    });
-    server.on('exit', (code) => reject(new Error(`the server exited with ${code}`)));
-  });
-  return { server, url };
-}
-
-// What the page reports; problems are console errors, uncaught exceptions and failed requests.
-function watch(page) {
-  const seen = { problems: [], warnings: [] };
-  page.on('console', (message) => {
-    if (message.type() === 'error') seen.problems.push(`console error: ${message.text()}`);
-    if (message.type() === 'warning') seen.warnings.push(message.text());
-  });
-  page.on('pageerror', (error) => seen.problems.push(`uncaught: ${error.message}`));
-  page.on('requestfailed', (request) => seen.problems.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => {
-    if (response.status() >= 400) seen.problems.push(`HTTP ${response.status()}: ${response.url()}`);
-  });
-  return seen;
-}
-
-const state = (page) => page.evaluate(() => window.archers.state());
-const show = (value) => JSON.stringify(value);
-
-async function waitForState(page, what, predicate) {
-  const deadline = Date.now() + WAIT;
-  let last;
-  while (Date.now() < deadline) {
-    last = await state(page);
-    if (predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  throw new CheckFailure(`${what} did not happen within ${WAIT / 1000} s; state ${show(last)}`);
-}
-
-// The state once `seconds` of game time have passed since `from` (or now).
-async function afterGameSeconds(page, seconds, from) {
-  const start = (from ?? (await state(page))).seconds;
-  return waitForState(page, `${seconds} s of game time`, (s) => s.seconds >= start + seconds);
-}
-
-async function load(page, url) {
-  await page.goto(url);
-  // Running, or a message from the page on why not.
-  const running = await page
-    .waitForFunction(() => window.archers || /stopped|must be served/.test(document.getElementById('status').textContent),
-                     null, { timeout: WAIT })
-    .then(() => page.evaluate(() => Boolean(window.archers)), () => false);
-  if (!running) {
-    const status = await page.locator('#status').textContent();
-    throw new CheckFailure(`the game did not start; the page says '${status}'`);
-  }
-  return waitForState(page, 'the game scene', (s) => s.scene === 'SampleScene' && s.level > 0);
-}
 
 // CSS pixels of a point of the interface given in layout units from the bottom left.
 async function toPage(page, point) {
@@ -139,47 +26,9 @@ async function toPage(page, point) {
   return { x: left + point.x * scale, y: height - bottom - point.y * scale };
 }
 
-// Colour statistics of the canvas as the page shows it, the screenshot decoded by the browser itself.
-async function canvasColours(page) {
-  const png = await page.locator('canvas').screenshot();
-  return page.evaluate(async (base64) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${base64}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const { data } = context.getImageData(0, 0, image.width, image.height);
-    const colours = new Set();
-    for (let i = 0; i < data.length; i += 4) colours.add((data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | data[i + 2] >> 4);
-    // The top twentieth, the debug panel's corner left out.
-    const top = [0, 0, 0];
-    let count = 0;
-    for (let y = 0; y < image.height / 20; ++y) {
-      for (let x = Math.floor(image.width / 2); x < image.width; ++x) {
-        const i = 4 * (y * image.width + x);
-        for (let c = 0; c < 3; ++c) top[c] += data[i + c];
-        ++count;
-      }
-    }
-    return { width: image.width, height: image.height, colours: colours.size, top: top.map((v) => Math.round(v / count)) };
-  }, png.toString('base64'));
-}
-
-const timeLimit = setTimeout(() => {
-  console.log('FAIL - the browser test did not finish within 110 s');
-  process.exit(1);
-}, 110000);
-
-const { server, url } = await startServer();
-// The testers' level panel is shown only when the address asks for it.
-const debugUrl = `${url}?debug`;
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-});
-try {
+await runBrowserTest(110, async (browser, url) => {
+  // The testers' level panel is shown only when the address asks for it.
+  const debugUrl = `${url}?debug`;
   const phone = await (await browser.newContext(PHONE)).newPage();
   const seen = watch(phone);
   const touch = await phone.context().newCDPSession(phone);
@@ -202,8 +51,9 @@ try {
     }],
     ['the start menu is drawn', async () => {
       await phone.waitForTimeout(300);
-      const colours = await canvasColours(phone);
-      const [r, g, b] = colours.top;
+      // The top twentieth at the right, beside the level plate.
+      const colours = await canvasColours(phone, [{ x0: 0.85, y0: 0, x1: 1, y1: 0.05 }]);
+      const [r, g, b] = colours.averages[0];
       expect(colours.colours >= 40, `only ${colours.colours} colours on the canvas: ${show(colours)}`);
       expect(b > 200 && b > r + 40 && g > r, `the top of the canvas should be sky blue; it is rgb(${r}, ${g}, ${b})`);
       expect(!(await phone.locator('#status').isVisible()), 'the loading text is still shown');
@@ -269,10 +119,4 @@ try {
       expect(desktopSeen.problems.length === 0, desktopSeen.problems.join('; '));
     }],
   ]);
-} finally {
-  await browser.close();
-  server.kill();
-  clearTimeout(timeLimit);
-}
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+});

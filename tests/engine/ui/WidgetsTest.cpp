@@ -56,7 +56,8 @@ TEST(UIRect, ChildIsPlacedInItsParentsRect) {
     auto& child = world.CreateGameObject("label", &panelObject.transform()).AddComponent<UIRect>();
     child.size = {100, 50};
 
-    ExpectRect(panel.ReferenceRect(), {640, 1680, 400, 200});
+    const Vector2 frame{1080, 1920};
+    ExpectRect(panel.ReferenceRect(frame), {640, 1680, 400, 200});
     struct Case {
         const char* name;
         Vector2 anchor, pivot, position;
@@ -72,33 +73,61 @@ TEST(UIRect, ChildIsPlacedInItsParentsRect) {
         child.pivot = c.pivot;
         child.position = c.position;
         SCOPED_TRACE(c.name);
-        ExpectRect(child.ReferenceRect(), c.expected);
+        ExpectRect(child.ReferenceRect(frame), c.expected);
     }
+    // A backdrop covers its parent's rect and lays its children out in it.
+    child.fullScreen = true;
+    ExpectRect(child.ReferenceRect(frame), {640, 1680, 400, 200});
 }
 
-TEST(UISystem, ReferenceFrameFitsTheScreenKeepingItsShape) {
-    const Rect button{340, 860, 400, 200};  // centred in the frame
+TEST(UISystem, TheFrameKeepsWidgetsSizedAndReachesTheRealEdgesOfATallScreen) {
+    engine::World world;
+    auto widget = [&](Vector2 anchor, Vector2 position) -> UIRect& {
+        auto& rect = world.CreateGameObject("widget").AddComponent<UIRect>();
+        rect.anchor = anchor;
+        rect.position = position;
+        rect.size = {400, 200};
+        return rect;
+    };
+    UIRect& centred = widget({0.5f, 0.5f}, {});
+    UIRect& top = widget({0.5f, 1}, {0, -100});  // its top edge at the frame's top
+    UIRect& backdrop = widget({0.5f, 0.5f}, {});
+    backdrop.fullScreen = true;
     struct Case {
         const char* name;
         Vector2 screen;
+        engine::Insets safe;
         float scale;
-        Rect expected;
     };
     const Case cases[] = {
-        {"half size", {540, 960}, 0.5f, {170, 430, 200, 100}},
-        // Taller than 9:16: full width, the frame centred with 240 pixels above and below.
-        {"tall phone", {1080, 2400}, 1, {340, 1100, 400, 200}},
-        // Wider than 9:16: full height, centred across.
-        {"wide window", {1440, 1920}, 1, {520, 860, 400, 200}},
+        {"9:16 at half size", {540, 960}, {}, 0.5f},
+        // Taller than 9:16: the frame is the full width and the full height.
+        {"tall phone", {1080, 2340}, {}, 1},
+        // Wider than 9:16: the frame keeps its shape over the game's view, centred across.
+        {"wide window", {1440, 1920}, {}, 1},
+        // A notch above and a bar below: the frame lies between them.
+        {"phone with insets", {1170, 2532}, {0, 0, 102, 141}, 1170.0f / 1080},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(UISystem::ScaleFor(c.screen), c.scale);
-        ExpectRect(UISystem::ToScreen(button, c.screen), c.expected);
-        Vector2 corner = UISystem::ToReference({c.expected.x, c.expected.y}, c.screen);
-        EXPECT_NEAR(corner.x, button.x, 1e-3f);
-        EXPECT_NEAR(corner.y, button.y, 1e-3f);
+        EXPECT_FLOAT_EQ(UISystem::ScaleFor(c.screen, c.safe), c.scale);
+        ExpectRect(UISystem::ScreenRect(backdrop, c.screen, c.safe), {0, 0, c.screen.x, c.screen.y});
+        Rect middle = UISystem::ScreenRect(centred, c.screen, c.safe);
+        Rect high = UISystem::ScreenRect(top, c.screen, c.safe);
+        // Buttons keep their size on any screen: 400 x 200 units at the width's scale.
+        EXPECT_NEAR(middle.width, 400 * c.scale, 1e-2f);
+        EXPECT_NEAR(middle.height, 200 * c.scale, 1e-2f);
+        EXPECT_NEAR(high.max().y, c.screen.y - c.safe.top, 1e-2f) << "the top widget is not at the top";
+        float safeMiddle = (c.safe.bottom + c.screen.y - c.safe.top) / 2;
+        EXPECT_NEAR(middle.center().y, safeMiddle, 1e-2f);
+        EXPECT_NEAR(middle.center().x, c.screen.x / 2, 1e-2f);
+        Vector2 corner = UISystem::ToReference(middle.min(), c.screen, c.safe);
+        Rect expected = centred.ReferenceRect(UISystem::FrameSize(c.screen, c.safe));
+        EXPECT_NEAR(corner.x, expected.x, 1e-2f);
+        EXPECT_NEAR(corner.y, expected.y, 1e-2f);
     }
+    // Insets that leave no room count for nothing.
+    EXPECT_FLOAT_EQ(UISystem::ScaleFor({540, 960}, {0, 0, 500, 500}), 0.5f);
 }
 
 class WorldTextTest : public ::testing::Test {
