@@ -25,6 +25,8 @@ const inFrame = (rect) => region((rect.left + 10) * UNIT, INSETS.top + (rect.top
 const isSky = ([r, g, b]) => b > 200 && b > r + 40;
 const isPlate = ([r, g, b]) => b < 170 && b > r + 40 && r < 100;
 const isDimmed = (colour) => colour.every((c) => c < 200);
+// The level panel's grey "<" button.
+const isButtonGrey = ([r, g, b]) => r > 100 && r < 180 && Math.abs(r - g) < 15 && b - r < 30 && b >= r;
 
 await runBrowserTest(60, async (browser, url) => {
   const context = await browser.newContext(PHONE);
@@ -46,7 +48,7 @@ await runBrowserTest(60, async (browser, url) => {
       ]);
       expect(isSky(band), `the notch's band should show the sky, not the HUD; it is rgb(${band})`);
       expect(isPlate(plate), `the level plate should be ${LEVEL_PLATE.top} units below the notch; there is rgb(${plate})`);
-      expect(!isPlate(debug) && isSky(debug), `the level panel is shown without ?debug: rgb(${debug})`);
+      expect(!isButtonGrey(debug), `the level panel is shown without ?debug: rgb(${debug})`);
     }],
     ['the tutorial dims the whole screen, the bands above and below too', async () => {
       await phone.touchscreen.tap(195, 600);
@@ -60,7 +62,7 @@ await runBrowserTest(60, async (browser, url) => {
       await notch();
       await phone.waitForTimeout(300);
       const { averages: [panel] } = await canvasColours(phone, [inFrame(DEBUG_PANEL)]);
-      expect(!isSky(panel), `no level panel with ?debug: rgb(${panel})`);
+      expect(isButtonGrey(panel), `no level panel with ?debug: rgb(${panel})`);
       expect(seen.problems.length === 0, seen.problems.join('; '));
     }],
   ]);
