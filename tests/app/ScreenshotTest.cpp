@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
              {{"dimmed at the top", Dimmed, 0.0f, 0.0f, 1.0f, 0.01f, 0.99f},
               {"dimmed at the bottom", Dimmed, 0.0f, 0.99f, 1.0f, 1.0f, 0.99f},
               {"the green next button", ButtonGreen, 0.3f, 0.7f, 0.7f, 0.73f, 0.6f},
-              {"no wider than on a 9:16 screen", ButtonGreen, 0.18f, 0.7f, 0.22f, 0.73f, 0.0f, 0.0f}},
+              // Confetti may fly past; a wider button would fill the strip.
+              {"no wider than on a 9:16 screen", ButtonGreen, 0.18f, 0.7f, 0.22f, 0.73f, 0.0f, 0.5f}},
              1080,
              2340},
         Shot{"StartMenu",
