@@ -246,10 +246,10 @@ void StartMenu(World& world, GameObject& menu) {
     }
 
     // Sound on or off, in the top right corner, above the start control like the skins.
-    MakeButton(world, menu, "MuteButton", "", {W / 2 - 100, H / 2 - 250}, Color(1, 1, 1, 0.8f), true,
-               {130, 130})
-        .gameObject()
-        .AddComponent<MuteButton>();
+    engine::Button& mute =
+        MakeButton(world, menu, "MuteButton", "", {-100, -250}, Color(1, 1, 1, 0.8f), true, {130, 130});
+    mute.GetComponent<engine::UIRect>()->anchor = {1, 1};
+    mute.gameObject().AddComponent<MuteButton>();
 }
 
 void Skins(World& world) {
