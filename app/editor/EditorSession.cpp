@@ -389,13 +389,10 @@ void EditorSession::Layout() {
         row.plus.object->SetActive(text.steps && !text.name.empty());
     }
     size_t shownRows = showPalette ? (w.palette.size() + 2) / 3 : std::min<size_t>(rows.size(), ROWS);
-    // On a screen taller than the reference frame the panels keep to the screen's own edges.
-    Vector2 screen(static_cast<float>(width_), static_cast<float>(height_));
-    float below = engine::UISystem::ToReference({0, 0}, screen).y;
-    float above = engine::UISystem::ToReference(screen, screen).y - engine::UIRect::ReferenceHeight;
-    w.top->position.y = -w.top->size.y / 2 + std::max(above, 0.0f);
+    // The frame reaches the screen's own edges on a taller screen: the panels stand against them.
+    w.top->position.y = -w.top->size.y / 2;
     w.bottom->size.y = 190 + 72 * static_cast<float>(shownRows);
-    w.bottom->position.y = w.bottom->size.y / 2 + std::min(below, 0.0f);
+    w.bottom->position.y = w.bottom->size.y / 2;
     for (int i = 0; i < CONTEXT_BUTTONS; ++i) {
         Widgets::Button& b = w.context[static_cast<size_t>(i)];
         std::string label = static_cast<size_t>(i) < context.size() ? context[static_cast<size_t>(i)] : "";
