@@ -55,8 +55,34 @@ private:
     }
 };
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
-Vector4 operator*(const Matrix4x4& m, const Vector4& v);
+// Inline: the transforms of every object and collider go through these.
+inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
+            r.m[c * 4 + row] = sum;
+        }
+    return r;
+}
+
+inline Vector4 operator*(const Matrix4x4& m, const Vector4& v) {
+    const float* e = m.m;
+    return {e[0] * v.x + e[4] * v.y + e[8] * v.z + e[12] * v.w,
+            e[1] * v.x + e[5] * v.y + e[9] * v.z + e[13] * v.w,
+            e[2] * v.x + e[6] * v.y + e[10] * v.z + e[14] * v.w,
+            e[3] * v.x + e[7] * v.y + e[11] * v.z + e[15] * v.w};
+}
+
+inline Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
+    return (*this * Vector4(p, 1.0f)).xyz();
+}
+
+inline Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
+    return (*this * Vector4(v, 0.0f)).xyz();
+}
+
 // Element-wise within Epsilon.
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {

@@ -170,18 +170,6 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
     axis = s > 1e-7f ? Vector3(q.x / s, q.y / s, q.z / s) : Vector3::right();
 }
 
-Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vector3 operator*(const Quaternion& q, const Vector3& v) {
-    // q v q^-1 expanded: v + w t + u x t with t = 2 u x v.
-    Vector3 u(q.x, q.y, q.z);
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * q.w + Vector3::Cross(u, t);
-}
-
 bool operator==(const Quaternion& a, const Quaternion& b) {
     return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f;
 }

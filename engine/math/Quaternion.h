@@ -52,9 +52,20 @@ struct Quaternion {
     void ToAngleAxis(float& degrees, Vector3& axis) const;
 };
 
+// Inline: every transform and pose of a frame goes through these two.
 // Applies b first, then a: (a * b) * v == a * (b * v).
-Quaternion operator*(const Quaternion& a, const Quaternion& b);
-Vector3 operator*(const Quaternion& q, const Vector3& v);
+inline Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+inline Vector3 operator*(const Quaternion& q, const Vector3& v) {
+    // q v q^-1 expanded: v + w t + u x t with t = 2 u x v.
+    Vector3 u(q.x, q.y, q.z);
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+}
+
 // The same rotation: q and -q compare equal.
 bool operator==(const Quaternion& a, const Quaternion& b);
 inline bool operator!=(const Quaternion& a, const Quaternion& b) {
