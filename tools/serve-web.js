@@ -4,6 +4,7 @@
 // links that lead out of it included.
 //
 //   node tools/serve-web.js [FOLDER] [--port N]    FOLDER defaults to build-web, N to 8080 (0: any free port)
+//       --no-isolation   without those headers, like a plain static host (the page's service worker adds them)
 //
 // Prints "serving FOLDER at http://127.0.0.1:PORT/" once it listens. A file with a precompressed copy
 // beside it (FILE.br, FILE.gz, as the web build writes them) is sent as that copy, with its
@@ -35,13 +36,16 @@ function fail(message) {
 function parseArguments(args) {
   let folder = 'build-web';
   let port = 8080;
+  let isolation = true;
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--port') {
       const text = args[++i];
       port = Number(text);
       if (!/^\d+$/.test(text ?? '') || port > 65535) fail(`--port needs a number from 0 to 65535, not '${text ?? ''}'`);
+    } else if (args[i] === '--no-isolation') {
+      isolation = false;
     } else if (args[i] === '--help') {
-      console.log('usage: node tools/serve-web.js [FOLDER] [--port N]');
+      console.log('usage: node tools/serve-web.js [FOLDER] [--port N] [--no-isolation]');
       process.exit(0);
     } else if (args[i].startsWith('-')) {
       fail(`unknown option '${args[i]}' (try --help)`);
@@ -49,7 +53,7 @@ function parseArguments(args) {
       folder = args[i];
     }
   }
-  return { folder, port };
+  return { folder, port, isolation };
 }
 
 // The real path of the file the URL names inside root, or null when it is not inside.
@@ -97,11 +101,15 @@ function precompressed(root, file, request) {
   return null;
 }
 
-function serve(root, request, response) {
+const ISOLATION = {
+  'Cross-Origin-Opener-Policy': 'same-origin',
+  'Cross-Origin-Embedder-Policy': 'require-corp',
+  'Cross-Origin-Resource-Policy': 'same-origin',
+};
+
+function serve(root, isolation, request, response) {
   const headers = {
-    'Cross-Origin-Opener-Policy': 'same-origin',
-    'Cross-Origin-Embedder-Policy': 'require-corp',
-    'Cross-Origin-Resource-Policy': 'same-origin',
+    ...(isolation ? ISOLATION : {}),
     'X-Content-Type-Options': 'nosniff',
     'Cache-Control': 'no-cache',
   };
@@ -141,7 +149,7 @@ function serve(root, request, response) {
     .pipe(response);
 }
 
-const { folder, port } = parseArguments(process.argv.slice(2));
+const { folder, port, isolation } = parseArguments(process.argv.slice(2));
 let root;
 try {
   root = fs.realpathSync(folder);
@@ -150,7 +158,7 @@ try {
 }
 if (!fs.statSync(root).isDirectory()) fail(`'${folder}' is not a folder`);
 
-const server = http.createServer((request, response) => serve(root, request, response));
+const server = http.createServer((request, response) => serve(root, isolation, request, response));
 server.on('error', (error) => fail(`cannot listen on 127.0.0.1:${port} (${error.message})`));
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving ${folder} at http://127.0.0.1:${server.address().port}/`);

@@ -546,6 +546,47 @@ void CirclePicture(Canvas& canvas) {
     canvas.Fill(Circle({0, 0}, 0.96f), White());
 }
 
+// Turned counter-clockwise about the origin.
+Shape Turn(Shape s, float degrees) {
+    Shape turned{[d = std::move(s.distance), degrees](V p) { return d(Rotate(p, -degrees)); }, 2, 2, -2, -2};
+    for (V corner : {V{s.x0, s.y0}, V{s.x1, s.y0}, V{s.x0, s.y1}, V{s.x1, s.y1}}) {
+        V c = Rotate(corner, degrees);
+        turned.x0 = std::min(turned.x0, c.x), turned.y0 = std::min(turned.y0, c.y);
+        turned.x1 = std::max(turned.x1, c.x), turned.y1 = std::max(turned.y1, c.y);
+    }
+    return turned;
+}
+
+// A drawn bow with its arrow aimed up and to the right, over sky and a green hill. The emblem keeps
+// within 0.75 of the centre, inside the circle that launchers leave of a full square.
+void AppIcon(Canvas& canvas, IconShape shape) {
+    const Rgba line = Hex(0x2B2140);
+    const bool tile = shape == IconShape::RoundedTile;
+    Shape ground = tile ? RoundBox({0, 0}, {0.9f, 0.9f}, 0.34f) : RoundBox({0, 0}, {1, 1}, 0);
+    if (tile) canvas.Fill(Grow(ground, 0.06f), line);
+    canvas.Fill(ground, Hex(0x6FC8F2));
+    canvas.Fill(Circle({0, 1.2f}, 1.0f) & ground, White(0.4f), 0.7f);
+    Shape hill = Circle({0.4f, -2.3f}, 1.7f);
+    canvas.Fill(Grow(hill, 0.04f) & ground, Hex(0x3E8A2A));
+    canvas.Fill(hill & ground, Hex(0x66C444));
+
+    // Drawn along +x, then turned.
+    auto aim = [](Shape s) { return Turn(std::move(s), 45); };
+    const V nock{-0.5f, 0}, upper{-0.12f, 0.52f}, lower{-0.12f, -0.52f};
+    Shape limb = Ring(Circle({-0.3f, 0}, 0.55f), 0.11f) & RoundBox({0.6f, 0}, {0.72f, 1}, 0);
+    Shape string = Capsule(upper, nock, 0.016f) | Capsule(lower, nock, 0.016f);
+    Shape arrow = Arrow({-0.62f, 0}, {0.62f, 0}, 0.045f, 0.16f, 0.26f, 0.02f);
+    Shape feather = Polygon({{-0.66f, 0.03f}, {-0.46f, 0.03f}, {-0.56f, 0.16f}, {-0.7f, 0.16f}});
+    Shape feathers =
+        feather | Polygon({{-0.66f, -0.03f}, {-0.7f, -0.16f}, {-0.56f, -0.16f}, {-0.46f, -0.03f}});
+    canvas.Fill(aim(Grow(string, 0.02f)), line);
+    canvas.Fill(aim(string), Hex(0xFFF6E0));
+    Outlined(canvas, aim(limb), Hex(0xB8692B), line, 0.05f);
+    Gloss(canvas, aim(limb), 0.04f, 0.025f, 0.4f);
+    Outlined(canvas, aim(feathers), Hex(0xE8282E), line, 0.04f);
+    Outlined(canvas, aim(arrow), Hex(0xFFC928), line, 0.045f);
+}
+
 struct Picture {
     std::string name;
     float aspect;  // width / height
@@ -623,6 +664,15 @@ std::optional<Bitmap> PaintPicture(const std::string& name, int size) {
     picture->paint(canvas);
     Bitmap bitmap{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
     canvas.Finish(picture->silhouette, bitmap.rgba.data(), w);
+    return bitmap;
+}
+
+Bitmap PaintAppIcon(int size, IconShape shape) {
+    Canvas canvas;
+    canvas.Reset(size, size);
+    AppIcon(canvas, shape);
+    Bitmap bitmap{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
+    canvas.Finish(false, bitmap.rgba.data(), size);
     return bitmap;
 }
 

@@ -21,6 +21,12 @@ const std::vector<std::string>& PictureNames();
 // Pictures meant to be tinted (Joystick/, Icon/, Star, Circle, the skin silhouettes) are white or grey.
 std::optional<Bitmap> PaintPicture(const std::string& name, int size);
 
+// The game's icon for home screens and the browser tab. A rounded tile stands on transparent corners;
+// a full square is opaque to its edges, for launchers that cut their own shape, and keeps its emblem in
+// the middle circle of 80% of its width that every such shape leaves whole.
+enum class IconShape { RoundedTile, FullSquare };
+Bitmap PaintAppIcon(int size, IconShape shape);
+
 // All the pictures painted once into one square texture. Texture coordinates: u grows to the right and
 // v downwards with the rows of pixels(), so v = 0 is the first row uploaded (as in the font's atlas).
 class PictureAtlas {
