@@ -16,6 +16,11 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
 };
+const ISOLATION = {
+  'Cross-Origin-Opener-Policy': 'same-origin',
+  'Cross-Origin-Embedder-Policy': 'require-corp',
+  'Cross-Origin-Resource-Policy': 'same-origin',
+};
 const SCOPE = new URL(self.registration.scope);
 
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
@@ -34,7 +39,7 @@ async function fillCache() {
   }));
   const cache = await caches.open(CACHE);
   await Promise.all(files.map(([name, bytes]) =>
-    cache.put(name, new Response(bytes, { headers: { 'Content-Type': typeOf(name) } }))));
+    cache.put(name, new Response(bytes, { headers: { ...ISOLATION, 'Content-Type': typeOf(name) } }))));
 }
 
 // The old build's pages have loaded all its files, or start again under this one (install.js).
@@ -51,19 +56,16 @@ function fileName(url) {
   return Object.hasOwn(FILES, name) ? name : undefined;
 }
 
-function isolated(response) {
-  if (response.type === 'opaque' || response.type === 'opaqueredirect' || response.status === 0) return response;
-  const headers = new Headers(response.headers);
-  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
-  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
-  headers.set('Cross-Origin-Resource-Policy', 'same-origin');
-  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
-}
-
+// The build's files are kept with these headers; anything else of the page's origin gets them on the way.
 async function respond(request) {
   const name = fileName(new URL(request.url));
   const cached = name && (await caches.open(CACHE).then((cache) => cache.match(name)));
-  return isolated(cached ?? (await fetch(request)));
+  if (cached) return cached;
+  const response = await fetch(request);
+  if (response.type !== 'basic') return response;
+  const headers = new Headers(response.headers);
+  for (const [header, value] of Object.entries(ISOLATION)) headers.set(header, value);
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
 }
 
 self.addEventListener('install', (event) => event.waitUntil(fillCache().then(() => self.skipWaiting())));

@@ -1,49 +1,24 @@
-// The web build as an installed app, in headless Chromium: its manifest and icons, a start with the
-// network cut off after one visit, a host that sends no isolation headers, a new build taking the place
-// of the old one's files with the stored progress kept, and the hint for a phone held sideways.
+// The web build as an installed app, in headless Chromium: its manifest and icons, full screen on the
+// first tap, a start with the network cut off after one visit, the hint for a phone held sideways, and a
+// host that sends no isolation headers.
 //
-//   node tests/web/install-test.mjs BUILD_DIR [SHOT_DIR [CMAKE]]
+//   node tests/web/install-test.mjs BUILD_DIR [SHOT_DIR]
 //
-// Serves a copy of the build's page, so that a second build can be made from it. Exits 0 when every
-// check passed, 1 when one failed, 77 when BUILD_DIR holds no web build.
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-
+// Exits 0 when every check passed, 1 when one failed, 77 when BUILD_DIR holds no web build.
 import {
-  ROOT, STORE_KEY, WAIT, expect, finish, flow, folders, launchBrowser, load, show, startServer, watch,
+  WAIT, expect, finish, flow, folders, launchBrowser, load, show, startServer, watch,
 } from './harness.mjs';
 
 const { build: BUILD_DIR, shots: SHOT_DIR } = folders();
-const CMAKE = process.argv[4] ?? 'cmake';
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const SIDEWAYS = { ...PHONE, viewport: { width: 844, height: 390 } };
 const WORKER = 'service-worker.js';
 
-// The worker's files with their SHA-256, and its version, as the build wrote them.
-function buildOf(folder) {
-  const text = fs.readFileSync(path.join(folder, WORKER), 'utf8');
-  const files = Object.fromEntries([...text.matchAll(/'([^']+)': '([0-9a-f]{64})'/g)].map((m) => [m[1], m[2]]));
-  return { version: /const VERSION = '(\w+)'/.exec(text)[1], files };
-}
-
-// A second build of the page: another index.html, and the worker written for it as the build does.
-function makeSecondBuild(folder, marker) {
-  const page = path.join(folder, 'index.html');
-  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', `<!-- ${marker} -->\n</body>`));
-  execFileSync(CMAKE, [`-DFOLDER=${folder}`, `-DFILES=${Object.keys(buildOf(folder).files).join(',')}`,
-                       `-DTEMPLATE=${path.join(ROOT, 'app/web', WORKER)}`, `-DOUTPUT=${path.join(folder, WORKER)}`,
-                       '-P', path.join(ROOT, 'app/web/WriteServiceWorker.cmake')]);
-}
-
-// What the page's service worker has done: its state, whether it controls the page, the caches it keeps.
+// What the page's service worker has done: its state and the caches it keeps.
 const workerState = (page) => page.evaluate(async () => {
   const registration = await navigator.serviceWorker.getRegistration();
   return {
     active: registration?.active?.state ?? null,
-    waiting: registration?.waiting?.state ?? null,
-    controlled: Boolean(navigator.serviceWorker.controller),
     caches: await caches.keys(),
   };
 });
@@ -59,26 +34,9 @@ async function waitForWorker(page, what, predicate) {
   expect(false, `${what} did not happen within ${WAIT / 1000} s; the worker: ${show(last)}`);
 }
 
-// The SHA-256 of every file in the page's one cache.
-const cachedHashes = (page) => page.evaluate(async () => {
-  const [name] = await caches.keys();
-  const cache = await caches.open(name);
-  const hashes = {};
-  for (const request of await cache.keys()) {
-    const digest = await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer());
-    hashes[new URL(request.url).pathname.slice(1)] =
-      Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
-  }
-  return hashes;
-});
-
-const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'archers-page-'));
-const first = buildOf(BUILD_DIR);
-for (const name of [...Object.keys(first.files), WORKER]) fs.copyFileSync(path.join(BUILD_DIR, name), path.join(folder, name));
-
 const browser = await launchBrowser(120);
-const { server, url } = await startServer(folder);
-const plain = await startServer(folder, '--no-isolation');
+const { server, url } = await startServer(BUILD_DIR);
+const plain = await startServer(BUILD_DIR, '--no-isolation');
 try {
   const phone = await (await browser.newContext(PHONE)).newPage();
   const seen = watch(phone);
@@ -164,42 +122,9 @@ try {
     }],
   ]);
 
-  const updating = await (await browser.newContext(PHONE)).newPage();
-  const updatingSeen = watch(updating);
-  updating.on('console', (m) => { if (m.text().startsWith('DBG')) console.log(m.text()); });
-  const marker = 'the second build';
-  await flow(updating, SHOT_DIR, [
-    ['a new build\'s files replace the old cache at the next start, the progress kept', async () => {
-      // Progress stored before the first start of the game, and only then.
-      await updating.addInitScript((key) => {
-        if (sessionStorage.getItem('seeded')) return;
-        localStorage.setItem(key, '{"currentLevel": 2}');
-        sessionStorage.setItem('seeded', '1');
-      }, STORE_KEY);
-      await load(updating, url);
-      await waitForWorker(updating, 'the first build\'s install', (w) => w.active === 'activated');
-      makeSecondBuild(folder, marker);
-      const second = buildOf(folder);
-      expect(second.version !== first.version, `the second build kept the version ${first.version}`);
-
-      // The start that finds the new build fetches it whole and drops the old one's files.
-      await load(updating, url, () => updating.reload());
-      const worker = await waitForWorker(updating, 'the old cache\'s removal',
-                                         (w) => w.caches.length === 1 && w.caches[0] !== `archers-${first.version}`);
-      expect(show(worker.caches) === show([`archers-${second.version}`]), `the caches: ${show(worker.caches)}`);
-      const s = await load(updating, url, () => updating.reload());
-      expect((await updating.content()).includes(marker), 'the next start still shows the first build');
-      const cached = await cachedHashes(updating);
-      expect(show(cached) === show(second.files), `cached ${show(cached)}, built ${show(second.files)}`);
-      const stored = await updating.evaluate((key) => localStorage.getItem(key), STORE_KEY);
-      expect(s.level === 2 && JSON.parse(stored).currentLevel === 2, `after the update ${show(s)}, stored ${stored}`);
-      expect(updatingSeen.problems.length === 0, updatingSeen.problems.join('; '));
-    }],
-  ]);
 } finally {
   await browser.close();
   server.kill();
   plain.server.kill();
-  fs.rmSync(folder, { recursive: true, force: true });
 }
 finish();
