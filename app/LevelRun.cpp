@@ -99,7 +99,7 @@ bool LevelBot::Drive(engine::World& world) {
 void WaitForTrackMeshes(engine::World& world) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (auto* curve : world.FindAll<Marrowby::Quillon::Curve3D>())
-        while (curve->isWaitingForMeshResults && std::chrono::steady_clock::now() < deadline) {
+        while (curve->meshPipeline.isWaitingForMeshResults && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             curve->UpdateMesh(false);
         }

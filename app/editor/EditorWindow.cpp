@@ -57,7 +57,7 @@ int Screenshot(EditorSession& editor, const Options& options) {
     GlRenderer renderer;
     // A few frames lay out the interface; the road's mesh comes from the generator thread.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (int frame = 0; frame < 3 || (editor.document().curve().isWaitingForMeshResults &&
+    for (int frame = 0; frame < 3 || (editor.document().curve().meshPipeline.isWaitingForMeshResults &&
                                       std::chrono::steady_clock::now() < deadline);
          ++frame) {
         editor.Frame({}, options.width, options.height, 1.0 / 60);

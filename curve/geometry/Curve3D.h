@@ -16,10 +16,10 @@
 #include "curve/geometry/SelectableGUID.h"
 #include "curve/geometry/SelectableGUIDFactory.h"
 #include "curve/geometry/SplitInsertionNeighborModification.h"
+#include "curve/mesh/CurveMeshPipeline.h"
 #include "curve/mesh/MeshGenerationMode.h"
 #include "curve/mesh/MeshPrimaryAxis.h"
 #include "curve/mesh/TextureLayer.h"
-#include "curve/mesh/WatchedMeshSettings.h"
 #include "curve/samplers/ColorSampler.h"
 #include "curve/samplers/ExtrudeSampler.h"
 #include "curve/samplers/FloatSampler.h"
@@ -29,10 +29,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace Marrowby::Quillon {
 
@@ -65,7 +62,7 @@ public:
     std::unique_ptr<ExtrudeSampler> extrudeSampler;
     std::vector<float> previousRotations;        // the rotation keyframe values at the last CopyRotations
     std::unique_ptr<BezierCurve> positionCurve;  // never null
-    Curve3DDisplay display;  // what an editor shows of it; stored, never used in play
+    Curve3DDisplay display;                      // what an editor shows of it; stored, never used in play
     Curve3DEditMode editMode = Curve3DEditMode::PositionCurve;       // selects ActiveElement
     DimensionLockMode lockToPositionZero = DimensionLockMode::none;  // copied into the path
     CurveNormalGenerationMode normalGenerationMode =
@@ -77,15 +74,9 @@ public:
     static constexpr engine::StoredRange pointCountRange{2, 1024};  // flatPointCount, ringPointCount
     static constexpr float maxVertexDensity = 1000;
 
-    // Track mesh: settings, pipeline state and the copies that change detection compares against.
+    // Track mesh: settings. The pipeline that turns them into the object's mesh is meshPipeline.
     static constexpr float _densityToDistanceDistanceMax = 100;  // the largest ring spacing
-    bool isWaitingForMeshResults = false;         // a request of this component is being generated
-    float averageSize = 0;                        // filled by CacheAverageSize
-    engine::Ref<engine::MeshCollider> collider;   // found on first use; receives the display mesh
-    engine::Ref<engine::MeshFilter> _filter;      // see Filter()
-    engine::Ref<engine::MeshRenderer> _renderer;  // see Renderer()
-    std::shared_ptr<engine::Mesh> displayMesh;
-    int displayMeshCreatorId = -1;  // instance id of the component that made displayMesh
+    float averageSize = 0;                                       // filled by CacheAverageSize
     bool isInitialized = false;
     bool clampAndStretchMeshToCurve = true;  // Mesh mode: one tile stretched over the whole path
     float vertexDensity = 40;                // rings per 10 units of path
@@ -99,42 +90,40 @@ public:
     TextureLayer backTextureLayer{nullptr};
     TextureLayer endTextureLayer{nullptr};
     TextureLayer edgeTextureLayer{nullptr};
-    bool wantsUpdate = false;  // another request once the pending one is collected
-    // The mesh settings as HaveCurveSettingsChanged last saw them.
-    WatchedMeshSettings lastSeen;
+    // The request and collect protocol, change detection and materials, with their state.
+    CurveMeshPipeline meshPipeline{*this};
 
     // Track mesh pipeline, main thread only. Every frame: issue a wanted request, apply a finished result.
     void OnUpdate() override { UpdateMesh(false); }
     // Asks for a new mesh; while one is being generated, any number of calls make one follow-up request.
-    void RequestMeshUpdate();
+    void RequestMeshUpdate() { meshPipeline.RequestMeshUpdate(); }
     // `checkIfSettingsChanged` first runs HaveCurveSettingsChanged, for an editing tool.
-    void UpdateMesh(bool checkIfSettingsChanged);
+    void UpdateMesh(bool checkIfSettingsChanged) { meshPipeline.UpdateMesh(checkIfSettingsChanged); }
     float GetVertexDensityDistance() const { return DensityToDistance(vertexDensity); }
     // The ring spacing of a density: 10 / density, at most _densityToDistanceDistanceMax.
     static float DensityToDistance(float density);
     // The object's mesh filter and renderer, looked up on first use; null when it has none.
-    engine::MeshFilter* Filter();
-    engine::MeshRenderer* Renderer();
+    engine::MeshFilter* Filter() { return meshPipeline.Filter(); }
+    engine::MeshRenderer* Renderer() { return meshPipeline.Renderer(); }
 
-    // Change detection and materials, for an editing tool. True when a setting that shapes the mesh has
-    // changed since the last call; every check runs and brings its old copy up to date.
-    bool HaveCurveSettingsChanged();
+    // Change detection and materials, for an editing tool (see CurveMeshPipeline).
+    bool HaveCurveSettingsChanged() { return meshPipeline.HaveCurveSettingsChanged(); }
     template <class T>
     static bool CheckFieldChanged(const T& field, T& oldField) {
-        if (field == oldField) return false;
-        oldField = field;
-        return true;
+        return CurveMeshPipeline::CheckFieldChanged(field, oldField);
     }
-    // The same material object and the same rule are no change.
-    static bool CheckTextureLayerChanged(const TextureLayer& curr, TextureLayer& old);
-    bool ShouldUseMainTextureLayer() const;
-    bool ShouldUseBackTextureLayer() const;
-    bool ShouldUseEdgeTextureLayer() const;
-    bool ShouldUseEndTextureLayer() const;
-    // Material i of the renderer's list is the one of sub-mesh i of the generated mesh.
-    void WriteMaterialsToRenderer();
-    void ReadMaterialsFromRenderer();
-    static int NumSubmeshesByCurveType(MeshGenerationMode type);
+    static bool CheckTextureLayerChanged(const TextureLayer& curr, TextureLayer& old) {
+        return CurveMeshPipeline::CheckTextureLayerChanged(curr, old);
+    }
+    bool ShouldUseMainTextureLayer() const { return meshPipeline.ShouldUseMainTextureLayer(); }
+    bool ShouldUseBackTextureLayer() const { return meshPipeline.ShouldUseBackTextureLayer(); }
+    bool ShouldUseEdgeTextureLayer() const { return meshPipeline.ShouldUseEdgeTextureLayer(); }
+    bool ShouldUseEndTextureLayer() const { return meshPipeline.ShouldUseEndTextureLayer(); }
+    void WriteMaterialsToRenderer() { meshPipeline.WriteMaterialsToRenderer(); }
+    void ReadMaterialsFromRenderer() { meshPipeline.ReadMaterialsFromRenderer(); }
+    static int NumSubmeshesByCurveType(MeshGenerationMode type) {
+        return CurveMeshPipeline::NumSubmeshesByCurveType(type);
+    }
     void OnCurveTypeChanged() { WriteMaterialsToRenderer(); }
     void CacheAverageSize();
     // The stored mesh settings, a part of StoredFields.

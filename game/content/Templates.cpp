@@ -38,9 +38,9 @@ constexpr float ENEMY_SPEED = 4;
 GameObject& Track(World& world, Transform* parent) {
     GameObject& track = world.CreateGameObject("Track", parent);
     auto& curve = track.AddComponent<Marrowby::Quillon::Curve3D>();
-    curve._filter = &track.AddComponent<engine::MeshFilter>();
-    curve._renderer = &track.AddComponent<engine::MeshRenderer>();
-    curve.collider = &track.AddComponent<engine::MeshCollider>();
+    curve.meshPipeline._filter = &track.AddComponent<engine::MeshFilter>();
+    curve.meshPipeline._renderer = &track.AddComponent<engine::MeshRenderer>();
+    curve.meshPipeline.collider = &track.AddComponent<engine::MeshCollider>();
     track.AddComponent<RoadDressing>();
     track.AddComponent<TrackScenery>();
     return track;

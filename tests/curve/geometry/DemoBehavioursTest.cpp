@@ -119,7 +119,7 @@ TEST_F(DemoBehaviours, TheSineWaverLaysThePointsOutOnAWaveAndAsksForAMeshEachFra
         EXPECT_NEAR(curve.positionCurve->GetPointAtDistance(0, false).position.y,
                     2 * std::sin(0.5f * time * 3), kTight);
         // The track collects before the waver asks again, so a request is always pending after a frame.
-        EXPECT_TRUE(curve.isWaitingForMeshResults);
+        EXPECT_TRUE(curve.meshPipeline.isWaitingForMeshResults);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(DemoBehaviours, TheSizeSliderSweepsTheSecondKeyframe) {
                     kTight);
         EXPECT_EQ(curve.sizeSampler->GetPoints(path)[1].value, 2);
     }
-    EXPECT_TRUE(curve.isWaitingForMeshResults);
+    EXPECT_TRUE(curve.meshPipeline.isWaitingForMeshResults);
 }
 
 TEST_F(DemoBehaviours, TheRainbowSpreadsItsKeyframesAndCyclesOncePerSecond) {

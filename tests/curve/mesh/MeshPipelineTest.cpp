@@ -36,10 +36,11 @@ struct MeshPipeline : ::testing::Test {
     // Steps frames until the pending result has been collected; false when the deadline passes first.
     bool FramesUntilCollected() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (curve.isWaitingForMeshResults) {
+        while (curve.meshPipeline.isWaitingForMeshResults) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             world.Frame(kFrame);
-            if (curve.isWaitingForMeshResults) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (curve.meshPipeline.isWaitingForMeshResults)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -52,15 +53,15 @@ TEST_F(MeshPipeline, TheFirstRequestStartsTheThreadAndTheResultReachesFilterAndC
     ASSERT_FALSE(generator.IsThreadRunning()) << "a new world has no thread yet";
     curve.RequestMeshUpdate();
     EXPECT_TRUE(generator.IsThreadRunning());
-    EXPECT_TRUE(curve.isWaitingForMeshResults);
+    EXPECT_TRUE(curve.meshPipeline.isWaitingForMeshResults);
     ASSERT_TRUE(FramesUntilCollected());
 
-    ASSERT_TRUE(curve.displayMesh);
-    EXPECT_EQ(filter.mesh, curve.displayMesh);
-    EXPECT_EQ(collider.vertices(), curve.displayMesh->vertices());
-    EXPECT_EQ(collider.indices(), curve.displayMesh->AllTriangles());
-    EXPECT_EQ(curve.displayMeshCreatorId, curve.GetInstanceID());
-    const engine::Mesh& mesh = *curve.displayMesh;
+    ASSERT_TRUE(curve.meshPipeline.displayMesh);
+    EXPECT_EQ(filter.mesh, curve.meshPipeline.displayMesh);
+    EXPECT_EQ(collider.vertices(), curve.meshPipeline.displayMesh->vertices());
+    EXPECT_EQ(collider.indices(), curve.meshPipeline.displayMesh->AllTriangles());
+    EXPECT_EQ(curve.meshPipeline.displayMeshCreatorId, curve.GetInstanceID());
+    const engine::Mesh& mesh = *curve.meshPipeline.displayMesh;
     EXPECT_EQ(mesh.vertices().size(), 656u + 164 + 32);
     EXPECT_EQ(mesh.subMeshCount(), 4);
     EXPECT_EQ(mesh.GetTriangles(0).size(), 560u * 3);
@@ -74,27 +75,27 @@ TEST_F(MeshPipeline, RequestsWhileWaitingCollapseIntoOneFollowUp) {
     curve.ringPointCount = 4;  // only a later snapshot sees this
     curve.RequestMeshUpdate();
     curve.RequestMeshUpdate();
-    EXPECT_TRUE(curve.wantsUpdate);
+    EXPECT_TRUE(curve.meshPipeline.wantsUpdate);
     ASSERT_TRUE(FramesUntilCollected());
     // The frame that collected the first result cleared the waiting flag and kept the wish.
     EXPECT_EQ(VertexCount(), 656u + 164 + 32);
-    EXPECT_TRUE(curve.wantsUpdate);
+    EXPECT_TRUE(curve.meshPipeline.wantsUpdate);
 
     world.Frame(kFrame);  // issues the one follow-up
-    EXPECT_FALSE(curve.wantsUpdate);
+    EXPECT_FALSE(curve.meshPipeline.wantsUpdate);
     ASSERT_TRUE(FramesUntilCollected());
     EXPECT_EQ(VertexCount(), 2u * 41 * 4 + 164 + 16);
-    const uint64_t version = curve.displayMesh->version();
+    const uint64_t version = curve.meshPipeline.displayMesh->version();
     for (int i = 0; i < 5; ++i) world.Frame(kFrame);
-    EXPECT_FALSE(curve.isWaitingForMeshResults);
-    EXPECT_EQ(curve.displayMesh->version(), version);
+    EXPECT_FALSE(curve.meshPipeline.isWaitingForMeshResults);
+    EXPECT_EQ(curve.meshPipeline.displayMesh->version(), version);
 }
 
 TEST_F(MeshPipeline, SwitchingToNoMeshWhileGeneratingEmptiesTheDisplayMesh) {
     curve.RequestMeshUpdate();
     curve.type = MeshGenerationMode::NoMesh;  // with no display mesh yet, the result changes nothing
     ASSERT_TRUE(FramesUntilCollected());
-    EXPECT_FALSE(curve.displayMesh);
+    EXPECT_FALSE(curve.meshPipeline.displayMesh);
 
     curve.type = MeshGenerationMode::HollowTube;
     curve.RequestMeshUpdate();
@@ -109,7 +110,7 @@ TEST_F(MeshPipeline, SwitchingToNoMeshWhileGeneratingEmptiesTheDisplayMesh) {
 TEST_F(MeshPipeline, AFailedGenerationIsLoggedAndKeepsThePreviousMesh) {
     curve.RequestMeshUpdate();
     ASSERT_TRUE(FramesUntilCollected());
-    const auto shown = curve.displayMesh;
+    const auto shown = curve.meshPipeline.displayMesh;
     const uint64_t version = shown->version();
 
     engine::LogCapture log;
@@ -117,20 +118,20 @@ TEST_F(MeshPipeline, AFailedGenerationIsLoggedAndKeepsThePreviousMesh) {
     curve.RequestMeshUpdate();
     ASSERT_TRUE(FramesUntilCollected());
     EXPECT_TRUE(log.Contains("TextureGenerationMode '0' is not yet supported"));
-    EXPECT_EQ(curve.displayMesh, shown);
+    EXPECT_EQ(curve.meshPipeline.displayMesh, shown);
     EXPECT_EQ(shown->version(), version);
-    EXPECT_FALSE(curve.wantsUpdate);
+    EXPECT_FALSE(curve.meshPipeline.wantsUpdate);
 }
 
 TEST_F(MeshPipeline, AMeshMadeByAnotherComponentIsNeverOverwritten) {
     auto copied = std::make_shared<engine::Mesh>();
     copied->SetVertices({{1, 2, 3}});
-    curve.displayMesh = copied;
-    curve.displayMeshCreatorId = curve.GetInstanceID() + 1;
+    curve.meshPipeline.displayMesh = copied;
+    curve.meshPipeline.displayMeshCreatorId = curve.GetInstanceID() + 1;
     curve.RequestMeshUpdate();
     ASSERT_TRUE(FramesUntilCollected());
-    EXPECT_NE(curve.displayMesh, copied);
-    EXPECT_EQ(filter.mesh, curve.displayMesh);
+    EXPECT_NE(curve.meshPipeline.displayMesh, copied);
+    EXPECT_EQ(filter.mesh, curve.meshPipeline.displayMesh);
     EXPECT_EQ(copied->vertices().size(), 1u);
 }
 
@@ -143,7 +144,7 @@ TEST_F(MeshPipeline, ChannelsThatDoNotMatchTheVerticesAreLogged) {
     EXPECT_TRUE(log.Contains("Expected 6 uvs, but got 0"));
     EXPECT_FALSE(log.Contains("colors"));
     EXPECT_EQ(VertexCount(), 6u);
-    EXPECT_EQ(curve.displayMesh->normals().size(), 6u);  // computed from the triangles
+    EXPECT_EQ(curve.meshPipeline.displayMesh->normals().size(), 6u);  // computed from the triangles
 }
 
 TEST_F(MeshPipeline, AnUncollectedResultIsKeptAndANewerOneDropped) {
