@@ -38,22 +38,31 @@ Json FightLevel(int followers, int enemies) {
              {"sizeSampler", {{"constValue", 5.5}}}}}}}},
         {{"template", "Leader"},
          {"components",
-          {{"PlayerNavigationController", {{"distanceAlongCurve", 3}, {"distanceToTarget", 12}, {"MinSpeedDistance", 1.5}}}}}},
-        {{"template", "Formation"}, {"components", {{"ArchersFormationController", {{"maxMinions", followers}}}}}},
-        {{"template", "EnemyCluster"}, {"components", {{"EnemyClusterController", {{"speed", 4}, {"ZOffset", 0.5}}}}}},
+          {{"PlayerNavigationController",
+            {{"distanceAlongCurve", 3}, {"distanceToTarget", 12}, {"MinSpeedDistance", 1.5}}}}}},
+        {{"template", "Formation"},
+         {"components", {{"ArchersFormationController", {{"maxMinions", followers}}}}}},
+        {{"template", "EnemyCluster"},
+         {"components", {{"EnemyClusterController", {{"speed", 4}, {"ZOffset", 0.5}}}}}},
+        // Every level has one; the HUD's progress bar reads it.
+        {{"template", "FinishPoint"},
+         {"components", {{"FinishPointPositionController", {{"distanceAlongCurve", length - 10}}}}}},
     });
     for (int i = 0; i < enemies; ++i)
         objects.push_back({{"template", "Enemy"},
                            {"components",
                             {{"EnemyController",
-                              {{"HP", 1000000}, {"distanceAlongCurve", 30 + i / 10}, {"xOffset", (i % 10 - 4.5) * 0.8}}}}}});
+                              {{"HP", 1000000},
+                               {"distanceAlongCurve", 30 + i / 10},
+                               {"xOffset", (i % 10 - 4.5) * 0.8}}}}}});
     return {{"objects", objects}};
 }
 
 }  // namespace
 
 FightScene::FightScene(int followers, int enemies)
-    : folder(std::filesystem::temp_directory_path() / ("archers-bench-" + std::to_string(std::random_device()()))) {
+    : folder(std::filesystem::temp_directory_path() /
+             ("archers-bench-" + std::to_string(std::random_device()()))) {
     engine::Log::SetEcho(false);
     std::filesystem::create_directories(folder / "levels");
     std::ofstream(folder / "levels" / "Level1.json") << FightLevel(followers, enemies).dump();
@@ -73,4 +82,3 @@ FightScene::FightScene(int followers, int enemies)
 FightScene::~FightScene() {
     std::filesystem::remove_all(folder);
 }
-

@@ -22,7 +22,8 @@ std::shared_ptr<engine::Material> HitBurst::StruckColour() const {
     Vector3 at = transform().position();
     const EnemyController* nearest = nullptr;
     float best = reach * reach;
-    for (const EnemyController* enemy : world().FindAll<EnemyController>()) {
+    for (const EnemyController* enemy : EnemyController::All(world())) {
+        if (enemy->gameObject().IsDestroyed() || !enemy->gameObject().activeInHierarchy()) continue;
         // From the nearest point of the body's upright axis, so that a hit high on a big enemy is its own.
         Vector3 foot = enemy->transform().position();
         float height = BODY_HEIGHT * enemy->transform().localScale().y;

@@ -13,7 +13,29 @@ namespace {
 // How far each hit point above 1 goes from the normal size towards ExtraScale.
 constexpr std::array<float, EnemyController::LOOKS> SCALE_BLEND = {0, 0.4f, 0.6f, 0.8f, 1};
 
+struct Enemies {
+    std::vector<EnemyController*> list;
+};
+
 }  // namespace
+
+const std::vector<EnemyController*>& EnemyController::All(const engine::World& world) {
+    return world.context().Get<Enemies>().list;
+}
+
+void EnemyController::OnCreate() {
+    // Objects are listed in the world by creation, which is the order of their ids.
+    std::vector<EnemyController*>& list = world().context().Get<Enemies>().list;
+    int id = gameObject().GetInstanceID();
+    list.insert(
+        std::upper_bound(list.begin(), list.end(), id,
+                         [](int i, const EnemyController* e) { return i < e->gameObject().GetInstanceID(); }),
+        this);
+}
+
+void EnemyController::OnDestroy() {
+    std::erase(world().context().Get<Enemies>().list, this);
+}
 
 void EnemyController::StoredFields(engine::FieldVisitor& v) {
     v.Field("HP", HP);

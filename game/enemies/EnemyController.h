@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
@@ -57,6 +58,12 @@ public:
     float GetXOffset() const { return xOffset; }
     int GetHP() const { return HP; }
 
+    // The world's enemies from their creation to their destruction, inactive ones too, in the order of
+    // their objects in the world, so that a search over them meets them as a search of the world would.
+    static const std::vector<EnemyController*>& All(const engine::World& world);
+
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
