@@ -8,6 +8,7 @@
 using engine::AnimationClip;
 using engine::AnimatorCondition;
 using engine::PoseTargets;
+using engine::Quaternion;
 using engine::Vector3;
 
 namespace CrowdAnimation {
@@ -27,6 +28,13 @@ struct Bones {
     int body, armLeft, armRight, legLeft, legRight;
 };
 
+// The fixed poses, turned into rotations once rather than per bone per frame.
+struct Rotations {
+    Quaternion upright = Quaternion::Euler({0, 0, 0});
+    Quaternion lean = Quaternion::Euler({RUN_LEAN, 0, 0});
+    Quaternion aim = Quaternion::Euler({AIM, 0, 0});
+};
+
 Bones AddBones(AnimationClip& clip) {
     return {clip.AddTarget(CrowdRig::BODY), clip.AddTarget(CrowdRig::ARM_LEFT),
             clip.AddTarget(CrowdRig::ARM_RIGHT), clip.AddTarget(CrowdRig::LEG_LEFT),
@@ -34,31 +42,31 @@ Bones AddBones(AnimationClip& clip) {
 }
 
 // The arms of the shot: the string arm draws until the release, snaps forward and draws again.
-void PoseShot(const Bones& b, float time, PoseTargets& pose) {
+void PoseShot(const Bones& b, const Rotations& r, float time, PoseTargets& pose) {
     float draw =
         time < RELEASE_TIME ? time / RELEASE_TIME : 1 - (time - RELEASE_TIME) / (SHOT_LOOP - RELEASE_TIME);
-    pose.SetLocalEulerAngles(b.armLeft, {AIM, 0, 0});
+    pose.SetLocalRotation(b.armLeft, r.aim);
     pose.SetLocalEulerAngles(b.armRight, {engine::Mathf::Lerp(AIM, DRAWN, draw), 0, 0});
 }
 
 AnimationClip ShotClip(const char* name, bool running) {
     AnimationClip clip(name, SHOT_LOOP, true);
     Bones b = AddBones(clip);
-    clip.SetPose([b, running](float time, PoseTargets& pose) {
+    clip.SetPose([b, r = Rotations(), running](float time, PoseTargets& pose) {
         float phase = 2 * engine::Mathf::PI * time / SHOT_LOOP;
         if (running) {
             float swing = std::sin(phase * STRIDES_PER_LOOP);
             pose.SetLocalPosition(b.body, CrowdRig::BODY_REST + Vector3::up() * (RUN_BOB * std::fabs(swing)));
-            pose.SetLocalEulerAngles(b.body, {RUN_LEAN, 0, 0});
+            pose.SetLocalRotation(b.body, r.lean);
             pose.SetLocalEulerAngles(b.legLeft, {STRIDE_SWING * swing, 0, 0});
             pose.SetLocalEulerAngles(b.legRight, {-STRIDE_SWING * swing, 0, 0});
         } else {
             pose.SetLocalPosition(b.body, CrowdRig::BODY_REST + Vector3::up() * (BREATH * std::sin(phase)));
-            pose.SetLocalEulerAngles(b.body, {0, 0, 0});
-            pose.SetLocalEulerAngles(b.legLeft, {0, 0, 0});
-            pose.SetLocalEulerAngles(b.legRight, {0, 0, 0});
+            pose.SetLocalRotation(b.body, r.upright);
+            pose.SetLocalRotation(b.legLeft, r.upright);
+            pose.SetLocalRotation(b.legRight, r.upright);
         }
-        PoseShot(b, time, pose);
+        PoseShot(b, r, time, pose);
     });
     clip.AddEvent(RELEASE_TIME, SHOOT_EVENT);
     return clip;
@@ -68,11 +76,10 @@ AnimationClip ShotClip(const char* name, bool running) {
 AnimationClip StopClip(const char* name) {
     AnimationClip clip(name, STOP_TIME, false);
     Bones b = AddBones(clip);
-    clip.SetPose([b](float, PoseTargets& pose) {
+    clip.SetPose([b, upright = Rotations().upright](float, PoseTargets& pose) {
         pose.SetLocalPosition(b.body, CrowdRig::BODY_REST);
-        pose.SetLocalEulerAngles(b.body, {0, 0, 0});
-        for (int limb : {b.armLeft, b.armRight, b.legLeft, b.legRight})
-            pose.SetLocalEulerAngles(limb, {0, 0, 0});
+        for (int bone : {b.body, b.armLeft, b.armRight, b.legLeft, b.legRight})
+            pose.SetLocalRotation(bone, upright);
     });
     return clip;
 }
@@ -89,8 +96,8 @@ std::shared_ptr<const engine::AnimatorController> Make() {
     // crowd that stops and starts keeps its volleys coming.
     controller->AddTransition(IDLE, RUN, state, AnimatorCondition::Equals, PlayerAnimationController::RUNNING,
                               true);
-    controller->AddTransition(RUN, IDLE, state, AnimatorCondition::Equals, PlayerAnimationController::STANDING,
-                              true);
+    controller->AddTransition(RUN, IDLE, state, AnimatorCondition::Equals,
+                              PlayerAnimationController::STANDING, true);
     for (const char* from : {IDLE, RUN})
         controller->AddTransition(from, STOP, state, AnimatorCondition::Equals,
                                   PlayerAnimationController::STOPPED);
