@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyClusterController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/math/Mathf.h"
@@ -67,13 +68,27 @@ void EnemyClusterController::CleanUp() {
 }
 
 void EnemyClusterController::CloseGaps() {
+    // The places taken, by row, so that the search for the place ahead of an enemy reads one row. No
+    // enemy moves while they are searched: a step forward starts a tween that moves it later.
+    places_.clear();
+    for (auto& enemy : enemies)
+        if (EnemyController* e = enemy.Get(); e && !std::isnan(e->deltaDistance))
+            places_.push_back({e->deltaDistance, e->xOffset});
+    std::sort(places_.begin(), places_.end(),
+              [](const Place& a, const Place& b) { return a.delta < b.delta; });
     for (auto& enemy : enemies) {
-        if (!enemy || enemy->deltaDistance <= 0) continue;
-        bool placeAheadTaken = std::any_of(enemies.begin(), enemies.end(), [&](const auto& other) {
-            return other && engine::Mathf::Approximately(other->deltaDistance, enemy->deltaDistance - 1) &&
-                   engine::Mathf::Approximately(other->xOffset, enemy->xOffset);
-        });
-        if (!placeAheadTaken) enemy->ReduceDelta();
+        EnemyController* e = enemy.Get();
+        if (!e || e->deltaDistance <= 0) continue;
+        float ahead = e->deltaDistance - 1;
+        // Wider than any distance that Approximately takes for the same.
+        float window = 2 * std::max(engine::Mathf::Epsilon, 1e-6f * std::fabs(ahead));
+        auto place = std::lower_bound(places_.begin(), places_.end(), ahead - window,
+                                      [](const Place& p, float delta) { return p.delta < delta; });
+        bool placeAheadTaken = false;
+        for (; place != places_.end() && place->delta <= ahead + window && !placeAheadTaken; ++place)
+            placeAheadTaken = engine::Mathf::Approximately(place->delta, ahead) &&
+                              engine::Mathf::Approximately(place->x, e->xOffset);
+        if (!placeAheadTaken) e->ReduceDelta();
     }
 }
 

@@ -49,7 +49,15 @@ public:
     void StoredFields(engine::FieldVisitor& v) override;
 
 private:
+    // Where an enemy stands in the cluster: its row (distance behind the front row) and column.
+    struct Place {
+        float delta;
+        float x;
+    };
+
     void ScanRear();
     void CleanUp();
     void CloseGaps();
+
+    std::vector<Place> places_;  // kept between frames to spare the allocation
 };

@@ -78,6 +78,8 @@ TEST(EnemyCluster, GapClosingStopsAtTheFrontRowOrBehindAnotherEnemyOfTheColumn) 
         {"off the row grid steps to the front", {{40}, {38.5f}}, {0, 0}},
         {"other columns do not block", {{40}, {39, 0.8f}, {38, 0.8f}}, {0, 0, 1}},
         {"nearly the same column blocks", {{40, 0.8f}, {39, 0.8f + 1e-7f}}, {0, 1}},
+        {"nearly a whole row behind is held", {{40}, {38.999996f}}, {0, 40 - 38.999996f}},
+        {"a little more than that is not", {{40}, {38.99996f}}, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
