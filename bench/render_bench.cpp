@@ -2,6 +2,8 @@
 // software renderer here): the renderer's commands and the wait for the pixels, without the game's step.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include "app/LevelRun.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Offscreen.h"
@@ -9,16 +11,28 @@
 
 namespace {
 
+// This thread's CPU time: on a shared machine it counts only what the renderer itself spends.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     FightScene fight(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     WaitForTrackMeshes(fight.world);
     OffscreenContext context;
     Framebuffer framebuffer(540, 960);
     GlRenderer renderer;
+    double drawing = 0;
     for (auto _ : state) {
+        double start = ThreadMilliseconds();
         renderer.Draw(fight.world, 540, 960);
+        drawing += ThreadMilliseconds() - start;
         glFinish();
     }
+    // The renderer's CPU time per frame, up to the point where it waits for the pixels.
+    state.counters["draw_cpu_ms"] = benchmark::Counter(drawing, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
