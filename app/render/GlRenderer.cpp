@@ -294,6 +294,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<engine::Mesh>& mes
     // The same address may hold a new mesh once the old one is gone.
     if (gpu.vao && gpu.version == mesh->version() && gpu.source.lock() == mesh) return gpu;
     if (!gpu.vao) {
+        gpu.order = ++uploads_;
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glGenBuffers(1, &gpu.ibo);
@@ -432,8 +433,8 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
         }
     }
     // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and sub-mesh.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.mesh, a.piece) < std::tie(b.mesh, b.piece);
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.mesh->order, a.piece) < std::tie(b.mesh->order, b.piece);
     });
     DrawItems(opaque, true);
     // See-through surfaces last, far to near, without hiding each other.

@@ -60,6 +60,7 @@ private:
     struct GpuMesh {
         std::weak_ptr<engine::Mesh> source;
         uint64_t version = 0;
+        uint64_t order = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<Piece> pieces;
     };
@@ -111,4 +112,5 @@ private:
     Font font_;
     PictureAtlas pictures_;
     std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
+    uint64_t uploads_ = 0;
 };
