@@ -247,6 +247,20 @@ GlRenderer::SceneView GlRenderer::SceneViewFor(int width, int height, float fiel
     return view;
 }
 
+engine::Camera* GlRenderer::MainCamera(const engine::World& world) {
+    // The camera of the first object tagged as the main one, else the first active and enabled camera.
+    const auto& cameras = world.drawables().all<engine::Camera>();
+    for (auto* camera : cameras) {
+        const engine::GameObject& object = camera->gameObject();
+        if (!object.IsDestroyed() && object.activeInHierarchy() && object.CompareTag("MainCamera") &&
+            object.GetComponent<engine::Camera>() == camera)
+            return camera;
+    }
+    for (auto* camera : cameras)
+        if (engine::DrawRegistry::Shown(*camera)) return camera;
+    return nullptr;
+}
+
 void GlRenderer::Draw(engine::World& world, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -254,9 +268,7 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
     glClearDepthf(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    auto* cameraObject = world.FindWithTag("MainCamera");
-    engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-    if (!camera) camera = world.FindFirstActive<engine::Camera>();
+    engine::Camera* camera = MainCamera(world);
     Color sky = camera ? camera->backgroundColor : Color(0.62f, 0.86f, 0.96f, 1);
     SceneView view = SceneViewFor(width, height, camera ? camera->fieldOfView : 0);
     int x = view.x, y = view.y, w = view.width, h = view.height;
@@ -403,8 +415,8 @@ void GlRenderer::DrawScene(engine::World& world, engine::Camera& camera, const C
     };
 
     std::vector<Item> opaque, transparent;
-    for (auto* renderer : world.FindAll<engine::MeshRenderer>()) {
-        if (!renderer->enabled()) continue;
+    for (auto* renderer : world.drawables().all<engine::MeshRenderer>()) {
+        if (!engine::DrawRegistry::Shown(*renderer)) continue;
         std::shared_ptr<engine::Mesh> mesh;
         if (auto* body = dynamic_cast<engine::BodyRenderer*>(renderer))
             mesh = body->sharedMesh;
@@ -490,8 +502,8 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool batch) {
 
 void GlRenderer::DrawLines(engine::World& world, const engine::Matrix4x4& viewProjection, Vector3 eye) {
     std::vector<LineVertex> vertices;
-    for (auto* line : world.FindAll<engine::LineRenderer>()) {
-        if (!line->enabled() || line->positionCount() < 2) continue;
+    for (auto* line : world.drawables().all<engine::LineRenderer>()) {
+        if (!engine::DrawRegistry::Shown(*line) || line->positionCount() < 2) continue;
         engine::Matrix4x4 toWorld =
             line->useWorldSpace ? engine::Matrix4x4::Identity() : line->transform().localToWorldMatrix();
         std::vector<Vector3> points;
@@ -716,29 +728,29 @@ void GlRenderer::DrawUI(engine::World& world, engine::Camera* camera, const engi
             if (at.z <= camera->nearClipPlane) return std::nullopt;
             return Vector3(at.x + sceneRect.x, at.y + sceneRect.y, at.z);
         };
-        for (auto* icon : world.FindAll<engine::WorldImage>()) {
+        for (auto* icon : world.drawables().all<engine::WorldImage>()) {
             const Region* picture = pictures_.Find(icon->sprite);
-            if (!icon->enabled() || !picture) continue;
+            if (!engine::DrawRegistry::Shown(*icon) || !picture) continue;
             auto at = project(icon->WorldPosition());
             if (!at) continue;
             float h = icon->worldHeight * pixelsPerUnit / at->z, w = h * picture->aspect;
             Quad2D(ui, {at->x - w / 2, at->y - h / 2, w, h}, icon->color, picture);
         }
-        for (auto* label : world.FindAll<engine::WorldText>()) {
-            if (!label->enabled() || label->text.empty()) continue;
+        for (auto* label : world.drawables().all<engine::WorldText>()) {
+            if (!engine::DrawRegistry::Shown(*label) || label->text.empty()) continue;
             auto at = project(label->WorldPosition());
             if (!at) continue;
-            float size = label->worldHeight > 0 ? label->worldHeight * pixelsPerUnit / at->z
-                                                : label->fontSize * scale;
+            float size =
+                label->worldHeight > 0 ? label->worldHeight * pixelsPerUnit / at->z : label->fontSize * scale;
             TextAt(ui, label->text, size, {at->x, at->y}, 0.5f, label->color, true);
         }
     }
 
     // Widgets in creation order, so a later one is drawn over an earlier one; text over its own rect.
-    for (const auto& object : world.objects()) {
-        if (!object->activeInHierarchy()) continue;
-        auto* rect = object->GetComponent<engine::UIRect>();
-        if (!rect) continue;
+    for (auto* rect : world.drawables().all<engine::UIRect>()) {
+        engine::GameObject* object = &rect->gameObject();
+        // An object is one widget, laid out by its first rect.
+        if (!object->activeInHierarchy() || object->GetComponent<engine::UIRect>() != rect) continue;
         engine::Rect r = engine::UISystem::ScreenRect(*rect, screen, safe);
         // The game animates widgets by their transforms (a banner drops in, a label pulses): the
         // position moves the rect in reference units and the scale grows it about its pivot.

@@ -47,6 +47,7 @@ public:
     static SceneView SceneViewFor(int width, int height, float fieldOfView);
 
 private:
+    static engine::Camera* MainCamera(const engine::World& world);
     // The 9:16 rect, in framebuffer pixels, that the game is drawn in: centred, as large as fits.
     static void Letterbox(int width, int height, int& x, int& y, int& w, int& h);
 

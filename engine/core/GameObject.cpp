@@ -26,7 +26,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
-    world_.unstarted_.push_back(Ref<Component>(component.get()));
+    world_.ComponentAdded(*component);
     components_.push_back(std::move(component));
     RefreshLiveness();
 }

@@ -106,6 +106,11 @@ void World::Frame(float unscaledDeltaTime) {
     EndOfFrame();
 }
 
+void World::ComponentAdded(Component& component) {
+    unstarted_.push_back(Ref<Component>(&component));
+    drawables_.Add(component);
+}
+
 void World::RunStarts() {
     for (;;) {
         std::vector<Component*> ready;
@@ -206,6 +211,7 @@ void World::DestroyMarked() {
     }
     Unschedule([](const ScheduledCall& call) { return !call.owner || call.owner->destroyed_; });
     std::erase_if(updating_, [](Component* c) { return c->destroyed_; });
+    drawables_.RemoveIf([](const Component* c) { return c->destroyed_; });
     for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     for (auto& ref : marked)
         if (GameObject* o = ref.Get()) o->transform().SetParent(nullptr, false);

@@ -20,6 +20,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
+#include "engine/world/DrawRegistry.h"
 #include "engine/world/WorldContext.h"
 
 namespace engine {
@@ -73,6 +74,8 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // What the renderer draws, kept as components come and go.
+    const DrawRegistry& drawables() const { return drawables_; }
 
     // Templates: object trees built by code, instantiated with their hooks run once the tree is whole.
     Templates& templates() { return templates_; }
@@ -136,6 +139,8 @@ private:
         bool cancelled = false;
     };
 
+    // A component joined an object: it waits for its start and, if it is drawn, is listed.
+    void ComponentAdded(Component& component);
     void RunStarts();
     void RunUpdates();
     void RunScheduled();
@@ -151,6 +156,7 @@ private:
     std::vector<GameObject*> heldBack_;  // made while hooks are held back
     std::vector<Ref<Component>> unstarted_;
     std::vector<Component*> updating_;  // the started components, in creation order, until destroyed
+    DrawRegistry drawables_;
     std::vector<std::shared_ptr<ScheduledCall>> scheduled_;
     long scheduleOrder_ = 0;
     int constructionDepth_ = 0;
