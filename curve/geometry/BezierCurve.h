@@ -83,6 +83,10 @@ public:
 
     // P0..P3 of a segment, read from its two groups; std::out_of_range for a segment the path lacks.
     std::array<engine::Vector3, 4> GetSegmentControlPoints(int segmentIndex) const;
+    // The position and the unit tangent of the segment through `controlPoints`: the lerps of
+    // SolvePositionAtTime and SolveTangentAtTime, in their order, for callers that hold the points.
+    static engine::Vector3 PositionOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
+    static engine::Vector3 TangentOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
     engine::Vector3 GetSegmentPositionAtTime(int segmentIndex, float time) const;
     // Unit tangent; zero where the derivative vanishes (a handle of zero length at an end).
     engine::Vector3 GetSegmentTangentAtTime(int segmentIndex, float time) const;
@@ -152,8 +156,6 @@ public:
     std::vector<SelectableGUID> SelectAll(Curve3D& curve) override;
 
 private:
-    static engine::Vector3 PositionOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
-    static engine::Vector3 TangentOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
     engine::Vector3 GetTangent(int virtualIndex) const;
     void ApplyAutomaticTangents(const std::unordered_set<int>* recalculateOnlyIndicies);
     void CalculateCummulativeLengths();

@@ -42,48 +42,47 @@ ClosestPointOnCurve::Coefs ClosestPointOnCurve::GetSqrDistCoefs(Vector3 p0, Vect
 
 double ClosestPointOnCurve::NewtonsMethod(double initial, const Coefs& c) {
     double t = initial;
-    for (int i = 0; i < newtonsMethodIterations; ++i) {
-        const double first = ((((c.aDer * t + c.bDer) * t + c.cDer) * t + c.dDer) * t + c.eDer) * t + c.fDer;
-        const double second = (((c.aDer2 * t + c.bDer2) * t + c.cDer2) * t + c.dDer2) * t + c.eDer2;
-        t -= first / second;
-    }
+    for (int i = 0; i < newtonsMethodIterations; ++i) t = NewtonStep(t, c);
+    return t;
+}
+
+std::array<double, ClosestPointOnCurve::pointCount + 1> ClosestPointOnCurve::NewtonsMethodFromEveryStart(
+    const Coefs& c) {
+    std::array<double, pointCount + 1> t;
+    for (int j = 0; j <= pointCount; ++j)
+        t[static_cast<size_t>(j)] = static_cast<float>(j) / static_cast<float>(pointCount);
+    // Step by step across the runs: they do not wait for each other, so the processor overlaps them.
+    for (int i = 0; i < newtonsMethodIterations; ++i)
+        for (double& run : t) run = NewtonStep(run, c);
     return t;
 }
 
 void ClosestPointOnCurve::GetClosestPoint(const BezierCurve& curve, Vector3 point, int& resultSegmentIndex,
                                           float& resultTime) {
-    auto controlPoints = [&](int i, Vector3(&p)[4]) {
-        const std::array<Vector3, 4> points = curve.GetSegmentControlPoints(i);
-        std::copy(points.begin(), points.end(), p);
-    };
+    const Double3 o(point);
+    const double pointScale = point.Magnitude();
     auto lowerBound = [&](int i) {
-        Vector3 p[4];
-        controlPoints(i, p);
+        const std::array<Vector3, 4> p = curve.GetSegmentControlPoints(i);
         const ControlPointBox box(p);
-        const Double3 o(point);
         auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0; };
         const double dx = gap(o.x, box.min.x, box.max.x);
         const double dy = gap(o.y, box.min.y, box.max.y);
         const double dz = gap(o.z, box.min.z, box.max.z);
-        return SafeLowerBound(std::sqrt(dx * dx + dy * dy + dz * dz), box.Scale() + point.Magnitude());
+        return SafeLowerBound(std::sqrt(dx * dx + dy * dy + dz * dz), box.Scale() + pointScale);
     };
     auto search = [&](int i, float& bestTime) {
-        Vector3 p[4];
-        controlPoints(i, p);
+        const std::array<Vector3, 4> p = curve.GetSegmentControlPoints(i);
         float minSqrDist = std::numeric_limits<float>::max();
         // A distance that is not a number compares false and is never recorded.
         auto checkIfIsNewBest = [&](float time) {
-            const float sqrDist = (curve.GetSegmentPositionAtTime(i, time) - point).SqrMagnitude();
+            const float sqrDist = (BezierCurve::PositionOnSegment(p, time) - point).SqrMagnitude();
             if (sqrDist < minSqrDist) {
                 minSqrDist = sqrDist;
                 bestTime = time;
             }
         };
-        const Coefs coefs = GetSqrDistCoefs(p[0], p[1], p[2], p[3], point);
-        for (int j = 0; j <= pointCount; ++j) {
-            const float start = static_cast<float>(j) / static_cast<float>(pointCount);
-            checkIfIsNewBest(engine::Mathf::Clamp01(static_cast<float>(NewtonsMethod(start, coefs))));
-        }
+        for (double t : NewtonsMethodFromEveryStart(GetSqrDistCoefs(p[0], p[1], p[2], p[3], point)))
+            checkIfIsNewBest(engine::Mathf::Clamp01(static_cast<float>(t)));
         checkIfIsNewBest(0);
         checkIfIsNewBest(1);
         return minSqrDist;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/math/Vector3.h"
 
 namespace Marrowby::Quillon {
@@ -30,6 +32,15 @@ public:
                                  engine::Vector3 p3, engine::Vector3 o);
     // Exactly newtonsMethodIterations steps on S'(t) = 0, unclamped and unguarded.
     static double NewtonsMethod(double initial, const Coefs& coefs);
+    // NewtonsMethod from each start j / pointCount (a float widened), the same steps run side by side.
+    static std::array<double, pointCount + 1> NewtonsMethodFromEveryStart(const Coefs& coefs);
+
+private:
+    static double NewtonStep(double t, const Coefs& c) {
+        const double first = ((((c.aDer * t + c.bDer) * t + c.cDer) * t + c.dDer) * t + c.eDer) * t + c.fDer;
+        const double second = (((c.aDer2 * t + c.bDer2) * t + c.cDer2) * t + c.dDer2) * t + c.eDer2;
+        return t - first / second;
+    }
 };
 
 }  // namespace Marrowby::Quillon

@@ -83,9 +83,10 @@ void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, 
                                                       Vector3 lineEnd, int& resultSegmentIndex,
                                                       float& resultTime, const TransformBlob* blob) {
     auto mapped = [blob](Vector3 p) { return blob ? blob->TransformPoint(p) : p; };
-    auto controlPoints = [&](int i, Vector3(&p)[4]) {
-        const std::array<Vector3, 4> points = curve.GetSegmentControlPoints(i);
-        for (size_t k = 0; k < 4; ++k) p[k] = mapped(points[k]);
+    auto mappedControlPoints = [&](const std::array<Vector3, 4>& points) {
+        std::array<Vector3, 4> result = points;
+        for (Vector3& p : result) p = mapped(p);
+        return result;
     };
     // The line runs on both ways (the solver leaves its parameter free), so the bound is the distance
     // from the line to the box's centre less the box's half diagonal.
@@ -94,9 +95,7 @@ void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, 
     const double ee = Dot(e, e);
     const double lineScale = lineStart.Magnitude() + lineEnd.Magnitude();
     auto lowerBound = [&](int i) {
-        Vector3 p[4];
-        controlPoints(i, p);
-        const ControlPointBox box(p);
+        const ControlPointBox box(mappedControlPoints(curve.GetSegmentControlPoints(i)));
         const Double3 lo(box.min), hi(box.max);
         const Double3 centre = 0.5 * (lo + hi);
         const Double3 half = 0.5 * (hi - lo);
@@ -106,8 +105,8 @@ void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, 
         return SafeLowerBound(gap, box.Scale() + lineScale);
     };
     auto search = [&](int i, float& bestTime) {
-        Vector3 p[4];
-        controlPoints(i, p);
+        const std::array<Vector3, 4> local = curve.GetSegmentControlPoints(i);
+        const std::array<Vector3, 4> p = mappedControlPoints(local);
         float bestSqrDist = std::numeric_limits<float>::max();
         const Coefs coefs = GetCoefs(p[0], p[1], p[2], p[3], lineStart, lineEnd);
         for (int l = 0; l <= linePoints; ++l) {
@@ -115,7 +114,7 @@ void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, 
                 const Vec2 result = NewtonsMethod(
                     {static_cast<double>(l) / linePoints, static_cast<double>(m) / curvePoints}, coefs);
                 const float time = engine::Mathf::Clamp01(static_cast<float>(result.y));
-                const Vector3 onCurve = mapped(curve.GetSegmentPositionAtTime(i, time));
+                const Vector3 onCurve = mapped(BezierCurve::PositionOnSegment(local, time));
                 const Vector3 onLine = lineStart + (lineEnd - lineStart) * static_cast<float>(result.x);
                 // A distance that is not a number compares false and is never recorded.
                 const float sqrDist = (onCurve - onLine).SqrMagnitude();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -14,7 +15,7 @@ namespace Marrowby::Quillon {
 struct ControlPointBox {
     engine::Vector3 min, max;
 
-    explicit ControlPointBox(const engine::Vector3 (&points)[4]) : min(points[0]), max(points[0]) {
+    explicit ControlPointBox(const std::array<engine::Vector3, 4>& points) : min(points[0]), max(points[0]) {
         for (const engine::Vector3& p : points) {
             min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
             max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
@@ -38,37 +39,40 @@ inline float SafeLowerBound(double boxDistance, double scale) {
 }
 
 // The minimum of every segment's candidates with the plain search's tie rule (the earliest segment
-// wins a tie, and `search` keeps its own earliest candidate), visiting segments from the nearest box
-// on and stopping at the first box that cannot hold a point as near as the best one so far.
+// wins a tie, and `search` keeps its own earliest candidate), searching only segments whose box can
+// hold a point as near as the best one so far. The segment of the nearest box goes first: it mostly
+// holds the answer, so the rest are skipped at once. Skipping never changes the result, as the best
+// distance only shrinks.
 // `lowerBound(i)` is SafeLowerBound of segment i; `search(i, time)` returns the best squared distance of
 // segment i with its time in `time`, the largest float when no candidate is a number.
 template <class LowerBound, class Search>
 void SearchNearestSegmentsFirst(int segments, LowerBound lowerBound, Search search, int& resultSegmentIndex,
                                 float& resultTime) {
-    struct Entry {
-        float bound;
-        int segment;
-    };
-    std::vector<Entry> order(static_cast<size_t>(std::max(segments, 0)));
-    for (int i = 0; i < segments; ++i) order[static_cast<size_t>(i)] = {lowerBound(i), i};
-    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        return a.bound < b.bound || (a.bound == b.bound && a.segment < b.segment);
-    });
-
-    float best = std::numeric_limits<float>::max();
     resultSegmentIndex = -1;
     resultTime = 0;
-    for (const Entry& entry : order) {
-        if (entry.bound > best) break;
+    if (segments <= 0) return;
+    std::vector<float> bounds(static_cast<size_t>(segments));
+    int nearest = 0;
+    for (int i = 0; i < segments; ++i) {
+        bounds[static_cast<size_t>(i)] = lowerBound(i);
+        if (bounds[static_cast<size_t>(i)] < bounds[static_cast<size_t>(nearest)]) nearest = i;
+    }
+
+    float best = std::numeric_limits<float>::max();
+    auto visit = [&](int i) {
+        if (bounds[static_cast<size_t>(i)] > best) return;
         float time = 0;
-        const float sqrDist = search(entry.segment, time);
+        const float sqrDist = search(i, time);
         const bool found = sqrDist < std::numeric_limits<float>::max();
-        if (found && (sqrDist < best || (sqrDist == best && entry.segment < resultSegmentIndex))) {
+        if (found && (sqrDist < best || (sqrDist == best && i < resultSegmentIndex))) {
             best = sqrDist;
-            resultSegmentIndex = entry.segment;
+            resultSegmentIndex = i;
             resultTime = time;
         }
-    }
+    };
+    visit(nearest);
+    for (int i = 0; i < segments; ++i)
+        if (i != nearest) visit(i);
 }
 
 }  // namespace Marrowby::Quillon
