@@ -1,6 +1,6 @@
 # Writes the page's service worker from TEMPLATE to OUTPUT for the files of one build in FOLDER: FILES,
 # comma-separated, each with its SHA-256, and a version made of them all, so any changed file makes a new
-# worker. Run by the build after every link.
+# worker. Run by the build after every link, and by the browser test to write a second build.
 #
 #   cmake -DFOLDER=DIR -DFILES=a,b,... -DTEMPLATE=service-worker.js -DOUTPUT=FILE -P WriteServiceWorker.cmake
 foreach(argument FOLDER FILES TEMPLATE OUTPUT)

@@ -3,11 +3,33 @@
 // screen in portrait where the browser allows it.
 'use strict';
 
+// A start from the cached build asks the host for a newer one before the game loads, so that this start
+// already plays it: resolves when there is none (or the host does not answer within UPDATE_CHECK_MS, or
+// is away), or when the newer one fails to install (a host caught halfway through an upload); a newer one
+// that installs takes over and the page reloads under it instead (controllerchange).
+const UPDATE_CHECK_MS = 10000;
+async function newerBuildSettled(registration, controller) {
+  const answered = registration.update().catch(() => {});
+  await Promise.race([answered, new Promise((resolve) => setTimeout(resolve, UPDATE_CHECK_MS))]);
+  const newer = registration.installing ?? registration.waiting ?? registration.active;
+  if (!newer || newer === controller) return;
+  await new Promise((resolve) => {
+    const settled = () => { if (newer.state === 'redundant') resolve(); };
+    newer.addEventListener('statechange', settled);
+    settled();
+  });
+}
+
 // Resolves to whether the game may start (the page is cross-origin isolated, so its threads get shared
 // memory); never resolves when the page reloads itself first.
 window.archersPageReady = (async () => {
   const workers = navigator.serviceWorker;  // none on plain http: other than localhost
   if (!workers) return window.crossOriginIsolated;
+  // A new build takes over as soon as it is whole (service-worker.js). A page that has loaded none of the
+  // game's files yet starts again under it, so no page mixes files of two builds; a running game has them all.
+  workers.addEventListener('controllerchange', () => {
+    if (!window.archers) location.reload();
+  });
   let registration;
   try {
     registration = await workers.register('service-worker.js');
@@ -15,12 +37,7 @@ window.archersPageReady = (async () => {
     console.warn(`archers: no offline play, the service worker was refused (${error.message})`);
     return window.crossOriginIsolated;
   }
-  // A new build takes over as soon as it is whole (service-worker.js). A page that has loaded none of the
-  // game's files yet starts again under it, so no page mixes files of two builds; a running game has them all.
-  workers.addEventListener('controllerchange', () => {
-    if (!window.archers) location.reload();
-  });
-  registration.update().catch(() => {});  // offline, or the host is away: the cached build plays
+  if (workers.controller) await newerBuildSettled(registration, workers.controller);
   const RELOADED = 'archers.isolationReload';
   if (window.crossOriginIsolated) {
     sessionStorage.removeItem(RELOADED);

@@ -7,15 +7,14 @@
 // Exits 0 when every check passed, 1 when one failed (its name and what was seen are printed, with a
 // screenshot in SHOT_DIR), 77 when BUILD_DIR holds no web build.
 import {
-  afterGameSeconds, canvasColours, expect, flow, load, runBrowserTest, show, state, waitForState, watch,
-} from './page.mjs';
+  STORE_KEY, afterGameSeconds, canvasColours, expect, flow, load, runBrowserTest, show, state, waitForState, watch,
+} from './harness.mjs';
 
 // A phone in portrait; 9:16 like the game's frame, so the interface fills the canvas exactly.
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 450, height: 800 }, deviceScaleFactor: 1 };
 const REFERENCE = { width: 1080, height: 1920 };  // the interface's layout units
 const NEXT_LEVEL_BUTTON = { x: 320, y: 1620 };  // the debug panel's ">", from the bottom left
-const STORE_KEY = 'archers.store';
 
 // CSS pixels of a point of the interface given in layout units from the bottom left.
 async function toPage(page, point) {
@@ -94,6 +93,7 @@ await runBrowserTest(110, async (browser, url) => {
       expect(seen.problems.length === 0, seen.problems.join('; '));
     }],
   ]);
+  await phone.context().close();  // so that its game does not slow the next page's on a busy machine
 
   const corruptText = '{"currentLevel": 3, ';
   const desktop = await (await browser.newContext(DESKTOP)).newPage();

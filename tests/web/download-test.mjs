@@ -3,28 +3,17 @@
 // does not), and the whole page comes to at most 1.2 MB. Exits 77 (skipped) when there is no web build.
 //
 //   node tests/web/download-test.mjs BUILD_WEB_FOLDER
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
+
+import { BUILD_DIR, requireBuild, startServer } from './harness.mjs';
 
 const LIMIT = 1.2e6;  // bytes over the wire
 const PAGE = ['index.html', 'archers.js', 'archers.wasm', 'archers.worker.js', 'archers.data'];
 
-const folder = path.resolve(process.argv[2] ?? 'build-web');
-if (!PAGE.every((name) => fs.existsSync(path.join(folder, name)))) {
-  console.log(`no web build in ${folder}: skipped (./web.sh --no-serve builds it)`);
-  process.exit(77);
-}
-const server = spawn(process.execPath, [path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/serve-web.js'), folder, '--port', '0']);
-const base = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (text) => {
-    const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
-    if (found) resolve(found[0]);
-  });
-  server.on('exit', (code) => reject(new Error(`serve-web.js ended (${code})`)));
-});
+requireBuild(PAGE);
+const { server, url: base } = await startServer(BUILD_DIR);
 
 const failures = [];
 const check = (ok, what) => { if (!ok) failures.push(what); };
@@ -32,7 +21,7 @@ const decode = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync };
 let total = 0;
 try {
   for (const name of PAGE) {
-    const original = fs.readFileSync(path.join(folder, name));
+    const original = fs.readFileSync(path.join(BUILD_DIR, name));
     for (const [asks, expected] of [['br, gzip', 'br'], ['gzip, deflate', 'gzip'], ['identity', null], ['br;q=0, gzip', 'gzip']]) {
       // Node's fetch would undo the encoding itself; the raw bytes come from http.
       const { headers, body } = await get(base + name, asks);

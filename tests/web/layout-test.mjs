@@ -3,7 +3,7 @@
 // whole screen; the testers' level panel only with ?debug.
 //
 //   node tests/web/layout-test.mjs BUILD_DIR [SHOT_DIR]
-import { canvasColours, expect, flow, load, runBrowserTest, show, waitForState, watch } from './page.mjs';
+import { canvasColours, expect, flow, load, runBrowserTest, show, waitForState, watch } from './harness.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // Headless Chromium has no notch: the page's safe-area probe is given the insets of one, and the page is
