@@ -13,8 +13,6 @@
 #include "curve/geometry/ClosestPointOnCurveToLine.h"
 #include "curve/geometry/Curve3D.h"
 #include "curve/geometry/PointGroup.h"
-#include "curve/mesh/MeshGenerator.h"
-#include "curve/mesh/MeshGeneratorData.h"
 #include "engine/math/Quaternion.h"
 #include "engine/world/World.h"
 
@@ -226,43 +224,5 @@ void BM_FloatSampler_GetValueAtDistanceCached(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloatSampler_GetValueAtDistanceCached);
-
-// The track mesh of a winding 1,000-unit road at the default density (rings 0.25 apart: 4,001 rings),
-// generated from one snapshot the way the generator thread does. Goal: the default tube in 10 ms.
-void BM_MeshGenerator_GenerateMesh(benchmark::State& state) {
-    Curve3D curve;
-    BezierCurve& path = *curve.positionCurve;
-    path.PointGroups.clear();
-    for (int i = 0; i <= 40; ++i) {
-        auto group = std::make_unique<PointGroup>(true, curve, &path);
-        const float s = static_cast<float>(i);
-        group->position = {6 * std::sin(s * 0.9f), 0.5f * std::sin(s * 0.4f), s * 25};
-        path.PointGroups.push_back(std::move(group));
-    }
-    path.RegenSegmentIndicies();
-    path.automaticTangents = true;
-    path.Recalculate();
-    // Scaled to 1,000 units.
-    const float scale = 1000 / path.GetLength();
-    for (auto& group : path.PointGroups) group->position = group->position * scale;
-    path.Recalculate();
-
-    curve.type = static_cast<Marrowby::Quillon::MeshGenerationMode>(state.range(0));
-    auto data = Marrowby::Quillon::MeshGeneratorData::FromCurve(curve);
-    size_t vertices = 0;
-    for (auto _ : state) {
-        auto output = Marrowby::Quillon::MeshGenerator::GenerateMesh(*data);
-        vertices = output->vertices.size();
-        benchmark::DoNotOptimize(output);
-    }
-    state.counters["vertices"] = static_cast<double>(vertices);
-}
-BENCHMARK(BM_MeshGenerator_GenerateMesh)
-    ->ArgName("mode")
-    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::HollowTube))
-    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::Flat))
-    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::Extrude))
-    ->Arg(static_cast<int>(Marrowby::Quillon::MeshGenerationMode::Cylinder))
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

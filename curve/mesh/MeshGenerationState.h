@@ -7,127 +7,129 @@
 
 #include "curve/geometry/BezierCurve.h"
 #include "curve/geometry/PointOnCurve.h"
-#include "curve/mesh/EdgePointInfo.h"
 #include "curve/mesh/MeshGeneratorData.h"
+#include "curve/mesh/MeshGeneratorInputs.h"
 #include "curve/mesh/MeshGeneratorOutput.h"
 #include "curve/mesh/TextureLayerSettings.h"
-#include "engine/math/Color.h"
 #include "engine/math/Color32.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace Marrowby::Quillon {
 
-// One run of the mesh generator: the snapshot's inputs and the lists being built. The rings, strips and
-// plates append to the same lists, so the order of the steps is what makes the vertex numbers that the
-// triangles and texture rules use.
-class MeshGenerationState {
+// One run of the mesh generator: the snapshot's inputs and the lists being built.
+//
+// The ring modes know every count before the first vertex, so the lists are sized once and each group
+// (layer, edge strip, plate) is written at its own place: layer A, its texture coordinates, layer B, its
+// coordinates, then edge strips, then end plates, each with their coordinates. The profiles are read
+// once per sampled point and shared by the rings, strips and plates there; the two layers of a ring
+// mode are written in one pass, since their points differ only by the offset along one direction. Each
+// value is computed with the operations, in the order, of the plain point creators, so the lists are
+// those of the plain generator bit for bit.
+class MeshGenerationState : public MeshGeneratorInputs {
 public:
-    // Point `currentIndex` of a ring of `totalPointCount` points around `point`.
-    using PointCreator = engine::Vector3 (MeshGenerationState::*)(const PointOnCurve& point, int currentIndex,
-                                                                  int totalPointCount, float size,
-                                                                  float rotation, float offset,
-                                                                  float arc) const;
-
     explicit MeshGenerationState(MeshGeneratorData& data);
 
     std::unique_ptr<MeshGeneratorOutput> Generate();
 
-    // Profile lookups at a distance, with the cached keyframe distances.
-    float GetSizeAtDistance(float distance) const;
-    float GetTubeArcAtDistance(float distance) const;
-    float GetThicknessAtDistance(float distance) const;
-    float GetRotationAtDistance(float distance) const;
-    engine::Color32 GetColorAtDistance(float distance) const;
-    // Where the area under 1 / size from the start of the path reaches `area`.
-    float GetDistanceByArea(float area) const;
-
-    struct RingValues {
-        float offset, size, rotation;
+    // The profile values at one sampled point: what every ring, strip and plate there reads.
+    struct RingProfile {
+        float size;  // not below 0
+        float rotation, thickness, arc;
         engine::Color32 color;
     };
-    // The offset is the thickness times `offsetFactor`; the size is not below 0.
-    RingValues GetColorSizeRotationThickness(float distance, float offsetFactor) const;
-
-    // Appends one ring with its colours and returns the length of its polyline.
-    float CreateRing(PointCreator pointCreator, int pointsPerRing, float offsetFactor,
-                     const PointOnCurve& point);
-    // One ring per point, then the layer's texture coordinates.
-    void CreatePointsAlongCurve(PointCreator pointCreator, const std::vector<PointOnCurve>& points,
-                                float offsetFactor, int pointsPerRing,
-                                const TextureLayerSettings& textureLayer);
-    // The quads between consecutive rings of a layer of `pointsPerRing`-point rings from vertex `start`.
-    void TrianglifyLayer(bool isExterior, int pointsPerRing, int start, int submeshIndex);
-    void DrawQuad(int a, int b, int c, int d, int submeshIndex);
-    void DrawTri(int a, int b, int c, int submeshIndex);
-
-    engine::Vector3 RectanglePointCreator(const PointOnCurve& point, int currentIndex, int totalPointCount,
-                                          float size, float rotation, float offset, float arc) const;
-    engine::Vector3 TubePointCreator(const PointOnCurve& point, int currentIndex, int totalPointCount,
-                                     float size, float rotation, float offset, float arc) const;
-    engine::Vector3 TubeFlatPlateCreator(const PointOnCurve& point, int currentIndex, int totalPointCount,
-                                         float size, float rotation, float offset, float arc) const;
-    engine::Vector3 ExtrudePointCreator(const PointOnCurve& point, int currentIndex, int totalPointCount,
-                                        float size, float rotation, float offset, float arc) const;
-
-    // Texture coordinates for one band of `pointsPerBand` vertices per entry of the two lists (the band's
-    // distance along the path and its width). `up`, `right` and `center`, given together, project
-    // each vertex for the flat rule.
-    void CreateUVS(const TextureLayerSettings& settings, const std::vector<float>& distsFromStart,
-                   const std::vector<float>& thicknesses, int pointsPerBand,
-                   const engine::Vector3* up = nullptr, const engine::Vector3* right = nullptr,
-                   const engine::Vector3* center = nullptr);
-    static engine::Vector2 GetFlatUV(engine::Vector3 relative, const TextureLayerSettings& settings,
-                                     engine::Vector3 right, engine::Vector3 up);
-
-    std::vector<EdgePointInfo> GetEdgePointInfo(int vertsPerRing) const;
-    void CreateEdgeVertsTrisAndUvs(const std::vector<EdgePointInfo>& edgePointInfos, int submeshIndex,
-                                   const TextureLayerSettings& textureLayer, bool flip);
-    void CreateEndPlate(bool isStartPlate, float distanceFromStart, PointCreator pointCreator,
-                        int pointsPerRing, int submeshIndex, const TextureLayerSettings& settings,
-                        float offset1, float offset2, bool flip);
-    // The two flat discs of a solid cylinder.
-    void CreateTubeEndPlates(int submeshIndex);
-    void CreateNormals();
 
 private:
-    void ReserveTriangles(int submeshIndex, int pointsPerRing);
+    // The point creators of the ring modes. Write(ring, n, offsetA, offsetB, a, b, stride) writes the n
+    // points of the ring at sampled point `ring` at each offset: point j at a[j * stride] and, unless b is
+    // null, at b[j * stride].
+    class TubeRings;
+    class StripRings;
+    class ExtrudeRings;
+    class ChordRings;
+
     void GenerateRings();
     void GenerateTiles();
-    void AddSeamPairs();
-    void AddPlate(int baseOffset, bool start);
-    void TrianglifyRingToCenter(int baseIndex, int centerIndex, bool invert);
+    void SampleRings();
+    // Sizes the vertex lists and each sub-mesh's triangle list (`indices` entries each) once.
+    void SizeLists(size_t vertexCount, const std::vector<size_t>& indices);
 
-    MeshGeneratorData& data_;
-    std::vector<std::vector<uint32_t>>* submeshes = nullptr;
-    FloatSampler& sizeSampler;
-    FloatSampler& tubeArcSampler;
-    FloatSampler& thicknessSampler;
-    FloatSampler& rotationSampler;
-    ColorSampler& colorSampler;
-    ExtrudeSampler* extrudeSampler;
-    bool IsClosedLoop;
-    float curveLength = 0;
-    BezierCurve& curve;
+    // The two layers A and B: vertices and colours of every ring, then each layer's texture coordinates.
+    template <class Creator>
+    void CreateLayers(const Creator& creator, int pointsPerRing, float offsetFactorA, float offsetFactorB,
+                      const TextureLayerSettings& layerA, const TextureLayerSettings& layerB);
+    template <class Creator>
+    void CreateLayer(const Creator& creator, int pointsPerRing, float offsetFactor,
+                     const TextureLayerSettings& layer);
+    // Texture coordinates of a layer of `pointsPerRing`-point rings from vertex `start`.
+    void LayerUVs(int start, int pointsPerRing, const TextureLayerSettings& layer);
+
+    // Texture coordinates for the `bands` bands of `pointsPerBand` vertices from vertex `start`, band c
+    // at distance distances[c] and of width widths[c]. `up`, `right` and `center`, given together,
+    // project each vertex for the flat rule.
+    void CreateUVS(const TextureLayerSettings& settings, int start, const float* distances,
+                   const float* widths, int bands, int pointsPerBand, const engine::Vector3* up = nullptr,
+                   const engine::Vector3* right = nullptr, const engine::Vector3* center = nullptr);
+
+    void TrianglifyLayer(bool isExterior, int pointsPerRing, int start, int submeshIndex);
+    // Append the triangles (a, d, c) and (a, b, d), or (a, b, c), and add each face's normal to its
+    // vertices' normals.
+    void DrawQuad(int a, int b, int c, int d, int submeshIndex);
+    void DrawTri(int a, int b, int c, int submeshIndex);
+    // The unit normal of the face (a, b, c), not weighted by its area; zero for a degenerate face.
+    engine::Vector3 Face(int a, int b, int c) const {
+        const engine::Vector3& v0 = vertices[static_cast<size_t>(a)];
+        const engine::Vector3 face = engine::Vector3::Cross(vertices[static_cast<size_t>(b)] - v0,
+                                                            vertices[static_cast<size_t>(c)] - v0);
+        const float length = face.Magnitude();
+        return length > engine::Mathf::Epsilon ? face * (1 / length) : engine::Vector3::zero();
+    }
+    // Appends the triangle and adds `face` to its vertices' normals, while they are at hand. A vertex
+    // belongs to one sub-mesh and its faces come in the order of that sub-mesh's list, so the sums are
+    // those of summing over the lists afterwards.
+    void AddTri(int a, int b, int c, const engine::Vector3& face, int submeshIndex) {
+        const size_t s = static_cast<size_t>(submeshIndex);
+        uint32_t* triangle = (*submeshes)[s].data() + triangleEnds[s];
+        triangle[0] = static_cast<uint32_t>(a);
+        triangle[1] = static_cast<uint32_t>(b);
+        triangle[2] = static_cast<uint32_t>(c);
+        triangleEnds[s] += 3;
+        normals[static_cast<size_t>(a)] += face;
+        normals[static_cast<size_t>(b)] += face;
+        normals[static_cast<size_t>(c)] += face;
+    }
+
+    // The strips joining the first and the last points of the rings of layers A and B.
+    void CreateEdgeVertsTrisAndUvs(int vertsPerRing, int submeshIndex,
+                                   const TextureLayerSettings& textureLayer, bool flip);
+    template <class Creator>
+    void CreateEndPlate(bool isStartPlate, const Creator& creator, int pointsPerRing, int submeshIndex,
+                        const TextureLayerSettings& settings, float offset1, float offset2, bool flip);
+    // The two flat discs of a solid cylinder.
+    void CreateTubeEndPlates(int submeshIndex);
+    void AddPlate(int baseOffset, bool start);
+    void TrianglifyRingToCenter(int baseIndex, int centerIndex, bool invert, int submeshIndex);
+    void AddSeamPairs();
+    // The last step: the seam pairs share their normals, and every normal is normalized.
+    void CreateNormals();
+
+    int AppendVertices(int count);
+
     std::unique_ptr<MeshGeneratorOutput> output;
     std::vector<engine::Vector3>& vertices;
     std::vector<engine::Vector3>& normals;
     std::vector<engine::Color32>& colors;
     std::vector<engine::Vector2>& uvs;
+    std::vector<std::vector<uint32_t>>* submeshes = nullptr;
+    std::vector<size_t> triangleEnds;  // per sub-mesh, how far its list is written
+    int vertexEnd = 0;                 // how far the vertex lists are written
     std::vector<std::pair<int, int>> smoothNormals;
     int numRings = 0;
     std::vector<PointOnCurve> sampled;
-    int RingPointCount;
-    TextureLayerSettings endTextureLayer;
-    bool isPartialArc = false;
-    int plateSubmesh = 0;  // the sub-mesh of the cylinder's end plates
-    // The cosines and sines of the last ring's angles.
-    struct RingAngles {
-        int count = 0;
-        float arc = 0, rotation = 0;
-        std::vector<std::pair<float, float>> cosSin;
-    };
-    mutable RingAngles ringAngles;
+    std::vector<float> distances;  // of the sampled points
+    std::vector<float> thicknesses;
+    std::vector<RingProfile> profiles;
 };
 
 }  // namespace Marrowby::Quillon

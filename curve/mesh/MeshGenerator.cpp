@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,61 +20,301 @@ using engine::Vector3;
 
 namespace {
 
-template <class T>
-T& Require(const std::unique_ptr<T>& part, const char* name) {
-    if (!part) throw std::invalid_argument(std::string("MeshGenerator: the snapshot has no ") + name);
-    return *part;
+// The points of path.GetPointsWithSpacing(spacing), each the one GetPointAtDistance gives, placed in one
+// walk along the arc-length table: the distances grow, so the segment and the sample beyond each are
+// found by stepping on from those of the one before. What the walk does not cover (a bad spacing, the
+// very end of the path) is left to the path's own queries.
+std::vector<PointOnCurve> PointsWithSpacing(const BezierCurve& path, float spacing) {
+    const float length = path.GetLength();
+    const float steps = std::ceil(length / spacing);
+    if (!(spacing > 0) || !(steps <= 1e6f)) return path.GetPointsWithSpacing(spacing);  // its errors
+    const int count = path.isClosedLoop ? static_cast<int>(steps) : static_cast<int>(steps) + 1;
+    std::vector<PointOnCurve> points;
+    points.reserve(static_cast<size_t>(std::max(count, 0)));
+    const std::vector<Segment>& segments = path.segments;
+    size_t s = 0, upper = 1;
+    for (int i = 0; i < count; ++i) {
+        const float distance = length * static_cast<float>(i) / static_cast<float>(static_cast<int>(steps));
+        while (s < segments.size() && !(distance < segments[s].cummulativeLength)) {
+            ++s;
+            upper = 1;
+        }
+        if (s == segments.size() || !(distance >= 0 && distance <= length)) {
+            points.push_back(path.GetPointAtDistance(distance, true));
+            continue;
+        }
+        const Segment& segment = segments[s];
+        const float start = s > 0 ? segments[s - 1].cummulativeLength : 0.0f;
+        const float remaining = std::min(distance - start, segment.length);
+        const std::vector<PointOnCurve>& samples = segment.samples;
+        while (upper < samples.size() && !(remaining < samples[upper].distanceFromStartOfSegment)) ++upper;
+        float time;
+        const PointOnCurve* lower;
+        if (upper < samples.size()) {
+            lower = &samples[upper - 1];
+            const float fraction =
+                (remaining - lower->distanceFromStartOfSegment) /
+                (samples[upper].distanceFromStartOfSegment - lower->distanceFromStartOfSegment);
+            time = engine::Mathf::Lerp(lower->time, samples[upper].time, fraction);
+        } else {
+            lower = &samples[samples.size() - 2];
+            time = samples.back().time;
+        }
+        const int index = static_cast<int>(s);
+        PointOnCurve point(time, remaining, path.GetSegmentPositionAtTime(index, time), index,
+                           path.GetSegmentTangentAtTime(index, time));
+        point.distanceFromStartOfCurve = remaining + start;
+        point.CalculateReference(*lower, lower->reference, path);
+        points.push_back(point);
+    }
+    return points;
 }
 
-void RequirePointCount(int count, const char* name) {
-    if (count < 2)
-        throw std::invalid_argument("MeshGenerator: " + std::string(name) + " is " + std::to_string(count) +
-                                    "; a ring needs at least 2 points");
+// The ring length of the points from `ring` on: the running sum of the distances between neighbours.
+float RingLength(const Vector3* ring, int pointsPerRing) {
+    float length = 0;
+    for (int j = 1; j < pointsPerRing; ++j) length += Vector3::Distance(ring[j - 1], ring[j]);
+    return length;
 }
 
 }  // namespace
+
+// An arc of a circle around the path, from (360 - arc) / 2 + roll to 360 - (360 - arc) / 2 + roll: the
+// reference turned about the tangent. The angles' sines and cosines are kept while the arc and the
+// roll stay, which the profiles do over long stretches.
+class MeshGenerationState::TubeRings {
+public:
+    explicit TubeRings(const MeshGenerationState& state) : state_(state) {}
+
+    void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
+        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
+        const std::vector<Angle>& angles = Angles(n, profile.arc, profile.rotation);
+        const Vector3 axis = point.tangent.Normalized();
+        const Vector3& r = point.reference;
+        const Vector3 across = Vector3::Cross(axis, r);
+        const float along = Vector3::Dot(axis, r);
+        const float radiusA = profile.size + offsetA, radiusB = profile.size + offsetB;
+        for (int j = 0; j < n; ++j) {
+            const Angle& angle = angles[static_cast<size_t>(j)];
+            const Vector3 turned =
+                r * angle.cosine + across * angle.sine + axis * (along * angle.oneMinusCosine);
+            a[j * stride] = point.position + turned * radiusA;
+            if (b) b[j * stride] = point.position + turned * radiusB;
+        }
+    }
+
+    // Point `index` of an n-point ring at `offset`.
+    Vector3 Point(int ring, int index, int n, float offset) const {
+        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
+        const Angle& angle = Angles(n, profile.arc, profile.rotation)[static_cast<size_t>(index)];
+        const Vector3 axis = point.tangent.Normalized();
+        const Vector3& r = point.reference;
+        const Vector3 turned = r * angle.cosine + Vector3::Cross(axis, r) * angle.sine +
+                               axis * (Vector3::Dot(axis, r) * angle.oneMinusCosine);
+        return point.position + turned * (profile.size + offset);
+    }
+
+private:
+    struct Angle {
+        float cosine, sine, oneMinusCosine;
+    };
+    const std::vector<Angle>& Angles(int n, float arc, float rotation) const {
+        if (n != count_ || arc != arc_ || rotation != rotation_ || angles_.empty()) {
+            count_ = n;
+            arc_ = arc;
+            rotation_ = rotation;
+            angles_.clear();
+            for (int i = 0; i < n; ++i) {
+                // The missing part of a partial arc is centred on the rolled reference.
+                const float degrees =
+                    static_cast<float>(i) * arc / (n - 1) + (360.0f - arc) * 0.5f + rotation;
+                const float radians = degrees * engine::Mathf::Deg2Rad;
+                const float cosine = std::cos(radians);
+                angles_.push_back({cosine, std::sin(radians), 1 - cosine});
+            }
+        }
+        return angles_;
+    }
+
+    const MeshGenerationState& state_;
+    mutable int count_ = 0;
+    mutable float arc_ = 0, rotation_ = 0;
+    mutable std::vector<Angle> angles_;
+};
+
+// A straight strip across the path, from C + S size to C - S size, with U the rolled reference,
+// S = normalize(cross(U, T)) and the centre C = P + U offset.
+class MeshGenerationState::StripRings {
+public:
+    explicit StripRings(const MeshGenerationState& state) : state_(state) {}
+
+    void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
+        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
+        const Vector3 up = Roll(profile.rotation, point.tangent).Apply(point.reference);
+        const Vector3 side = Vector3::Cross(up, point.tangent).Normalized();
+        const Vector3 centerA = point.position + up * offsetA, centerB = point.position + up * offsetB;
+        const Vector3 leftA = centerA + side * profile.size, rightA = centerA - side * profile.size;
+        const Vector3 leftB = centerB + side * profile.size, rightB = centerB - side * profile.size;
+        for (int j = 0; j < n; ++j) {
+            const float fraction = MeshMath::Clamp01(static_cast<float>(j) / (n - 1));
+            a[j * stride] = Vector3::LerpUnclamped(leftA, rightA, fraction);
+            if (b) b[j * stride] = Vector3::LerpUnclamped(leftB, rightB, fraction);
+        }
+    }
+
+private:
+    // The roll's sine and cosine are kept while it stays.
+    const MeshMath::Turn& Roll(float degrees, const Vector3& axis) const {
+        if (!turn_ || degrees != degrees_) {
+            turn_.emplace(degrees, axis);
+            degrees_ = degrees;
+        } else {
+            turn_->a = axis.Normalized();
+        }
+        return *turn_;
+    }
+
+    const MeshGenerationState& state_;
+    mutable std::optional<MeshMath::Turn> turn_;
+    mutable float degrees_ = 0;
+};
+
+// The cross-sections of the extrude profile, placed in the frame of the path point and rolled about its
+// tangent, with each face moved along the section's normal. The sections' samples at the ring's
+// fractions are the same at every ring of a keyframe, so they are taken once per keyframe.
+class MeshGenerationState::ExtrudeRings {
+public:
+    explicit ExtrudeRings(const MeshGenerationState& state)
+        : state_(state), sampler_(*state.extrudeSampler) {}
+
+    void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
+        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
+        const float d = point.distanceFromStartOfCurve;
+        const ExtrudeSampler::SectionBlend blend = sampler_.BlendAt(d, state_.curve, true);
+        const std::vector<ExtrudeSampler::SectionSample>* lower =
+            blend.lower ? &Samples(*blend.lower, n) : nullptr;
+        const std::vector<ExtrudeSampler::SectionSample>* upper =
+            blend.upper ? &Samples(*blend.upper, n) : nullptr;
+        const MeshMath::Look look(point.tangent, point.reference);
+        const MeshMath::Turn roll(profile.rotation, point.tangent);
+        for (int j = 0; j < n; ++j) {
+            ExtrudeSampler::SectionSample section;
+            if (!lower) {
+                // No keyframe on the path: the sampler's own answer.
+                section.position = sampler_.SampleAt(d, static_cast<float>(j) / (n - 1), state_.curve,
+                                                     section.reference, section.tangent, true);
+            } else {
+                const size_t k = static_cast<size_t>(j);
+                section = upper ? blend.Mix((*lower)[k], (*upper)[k]) : (*lower)[k];
+            }
+            Vector3 normal = Vector3::Cross(section.reference, section.tangent);
+            if (Vector3::Dot(look.Apply(section.reference), point.tangent) < 0) normal = -normal;
+            const Vector3 base = point.position + roll.Apply(look.Apply(section.position));
+            const Vector3 out = roll.Apply(look.Apply(normal)).Normalized();
+            a[j * stride] = base + out * offsetA;
+            if (b) b[j * stride] = base + out * offsetB;
+        }
+    }
+
+private:
+    const std::vector<ExtrudeSampler::SectionSample>& Samples(const ExtrudeSamplerPoint& keyframe,
+                                                              int n) const {
+        for (const auto& [key, samples] : samples_)
+            if (key == &keyframe && static_cast<int>(samples.size()) == n) return samples;
+        std::vector<ExtrudeSampler::SectionSample> samples;
+        samples.reserve(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            samples.push_back(ExtrudeSampler::SampleSection(keyframe, static_cast<float>(j) / (n - 1)));
+        return samples_.emplace_back(&keyframe, std::move(samples)).second;
+    }
+
+    const MeshGenerationState& state_;
+    const ExtrudeSampler& sampler_;
+    // A deque, so that a keyframe's samples stay where they are while another's are added.
+    mutable std::deque<std::pair<const ExtrudeSamplerPoint*, std::vector<ExtrudeSampler::SectionSample>>>
+        samples_;
+};
+
+// The chord that closes a cylinder's partial arc: from the first to the last point of the arc sampled
+// with n points.
+class MeshGenerationState::ChordRings {
+public:
+    explicit ChordRings(const MeshGenerationState& state) : tube_(state) {}
+
+    void Write(int ring, int n, float offsetA, float, Vector3* a, Vector3*, int stride) const {
+        const Vector3 first = tube_.Point(ring, 0, n, offsetA);
+        const Vector3 last = tube_.Point(ring, n - 1, n, offsetA);
+        for (int j = 0; j < n; ++j)
+            a[j * stride] =
+                Vector3::LerpUnclamped(first, last, MeshMath::Clamp01(static_cast<float>(j) / (n - 1)));
+    }
+
+private:
+    TubeRings tube_;
+};
+
+template <class Creator>
+void MeshGenerationState::CreateEndPlate(bool isStartPlate, const Creator& creator, int pointsPerRing,
+                                         int submeshIndex, const TextureLayerSettings& settings,
+                                         float offset1, float offset2, bool flip) {
+    const int ring = isStartPlate ? 0 : numRings;
+    const PointOnCurve& point = sampled[static_cast<size_t>(ring)];
+    const RingProfile& profile = profiles[static_cast<size_t>(ring)];
+    const int n = pointsPerRing;
+    // The two rings interleaved: A(j) at s0 + 2j, B(j) at s0 + 2j + 1.
+    const int s0 = AppendVertices(2 * n);
+    Vector3* plate = &vertices[static_cast<size_t>(s0)];
+    creator.Write(ring, n, profile.thickness * offset1, profile.thickness * offset2, plate, plate + 1, 2);
+    std::fill_n(colors.begin() + s0, 2 * n, profile.color);
+    auto A = [&](int j) { return s0 + 2 * j; };
+    auto B = [&](int j) { return s0 + 2 * j + 1; };
+
+    std::vector<float> bandDistances(static_cast<size_t>(n)), widths(static_cast<size_t>(n));
+    const float width = Vector3::Distance(plate[0], plate[1]);
+    float running = 0;
+    Vector3 previousMiddle;
+    for (int j = 0; j < n; ++j) {
+        const Vector3 middle = (plate[2 * j] + plate[2 * j + 1]) * 0.5f;
+        if (j >= 1) running += Vector3::Distance(previousMiddle, middle);
+        previousMiddle = middle;
+        bandDistances[static_cast<size_t>(j)] = running;
+        widths[static_cast<size_t>(j)] = width;
+    }
+    // A plate of radius size fills the unit square under the flat rule at scale 1; a plate of size 0
+    // maps to the centre.
+    const float size = GetSizeAtDistance(point.distanceFromStartOfCurve);
+    const float inverse = size != 0 ? 1 / (2 * size) : 0;
+    const Vector3 up = point.reference * inverse;
+    const Vector3 right = Vector3::Cross(point.reference, point.tangent) * inverse;
+    const Vector3 center = point.position;
+    CreateUVS(settings, s0, bandDistances.data(), widths.data(), n, 2, &up, &right, &center);
+
+    for (int j = 0; j + 1 < n; ++j) {
+        if (flip == isStartPlate)
+            DrawQuad(A(j + 1), B(j + 1), A(j), B(j), submeshIndex);
+        else
+            DrawQuad(A(j), B(j), A(j + 1), B(j + 1), submeshIndex);
+    }
+}
 
 std::unique_ptr<MeshGeneratorOutput> MeshGenerator::GenerateMesh(MeshGeneratorData& data) {
     return MeshGenerationState(data).Generate();
 }
 
 MeshGenerationState::MeshGenerationState(MeshGeneratorData& data)
-    : data_(data),
-      sizeSampler(Require(data.sizeSampler, "size profile")),
-      tubeArcSampler(Require(data.tubeArcSampler, "arc profile")),
-      thicknessSampler(Require(data.thicknessSampler, "thickness profile")),
-      rotationSampler(Require(data.rotationSampler, "rotation profile")),
-      colorSampler(Require(data.colorSampler, "colour profile")),
-      extrudeSampler(data.extrudeSampler.get()),
-      IsClosedLoop(data.IsClosedLoop),
-      curve(Require(data.curve, "path")),
+    : MeshGeneratorInputs(data),
       output(std::make_unique<MeshGeneratorOutput>()),
       vertices(output->vertices),
       normals(output->normals),
       colors(output->colors),
-      uvs(output->uvs),
-      RingPointCount(data.RingPointCount),
-      endTextureLayer(data.endTextureLayer) {}
+      uvs(output->uvs) {}
 
 std::unique_ptr<MeshGeneratorOutput> MeshGenerationState::Generate() {
-    if (extrudeSampler) extrudeSampler->CacheDistances(curve);
-    sizeSampler.CacheDistances(curve);
-    colorSampler.CacheDistances(curve);
-    tubeArcSampler.CacheDistances(curve);
-    thicknessSampler.CacheDistances(curve);
-    rotationSampler.CacheDistances(curve);
-    curveLength = curve.GetLength();
-
     const MeshGenerationMode mode = data_.CurveType;
-    if (mode == MeshGenerationMode::HollowTube || mode == MeshGenerationMode::Cylinder) {
-        // Every stored keyframe counts, even one past the end of an open path.
-        if (tubeArcSampler.UseKeyframes())
-            isPartialArc = std::any_of(tubeArcSampler.points.begin(), tubeArcSampler.points.end(),
-                                       [](const auto& point) { return point->value != 360.0f; });
-        else
-            isPartialArc = tubeArcSampler.constValue != 360.0f;
-    }
-
     switch (mode) {
         case MeshGenerationMode::NoMesh:
             break;
@@ -92,263 +334,219 @@ std::unique_ptr<MeshGeneratorOutput> MeshGenerationState::Generate() {
     return std::move(output);
 }
 
-float MeshGenerationState::GetSizeAtDistance(float distance) const {
-    return sizeSampler.GetValueAtDistance(distance, curve, true);
-}
-
-float MeshGenerationState::GetTubeArcAtDistance(float distance) const {
-    return tubeArcSampler.GetValueAtDistance(distance, curve, true);
-}
-
-float MeshGenerationState::GetThicknessAtDistance(float distance) const {
-    return thicknessSampler.GetValueAtDistance(distance, curve, true);
-}
-
-float MeshGenerationState::GetRotationAtDistance(float distance) const {
-    return rotationSampler.GetValueAtDistance(distance, curve, true);
-}
-
-Color32 MeshGenerationState::GetColorAtDistance(float distance) const {
-    return Color32::FromColor(colorSampler.GetValueAtDistance(distance, curve, true));
-}
-
-float MeshGenerationState::GetDistanceByArea(float area) const {
-    return sizeSampler.GetDistanceByAreaUnderInverseCurve(area, IsClosedLoop, curveLength, curve);
-}
-
-MeshGenerationState::RingValues MeshGenerationState::GetColorSizeRotationThickness(float distance,
-                                                                                   float offsetFactor) const {
-    return {GetThicknessAtDistance(distance) * offsetFactor, std::max(0.0f, GetSizeAtDistance(distance)),
-            GetRotationAtDistance(distance), GetColorAtDistance(distance)};
-}
-
-float MeshGenerationState::CreateRing(PointCreator pointCreator, int pointsPerRing, float offsetFactor,
-                                      const PointOnCurve& point) {
-    const float distance = point.distanceFromStartOfCurve;
-    const RingValues ring = GetColorSizeRotationThickness(distance, offsetFactor);
-    const float arc = GetTubeArcAtDistance(distance);
-    if (pointsPerRing <= 0) return 0;
-    float length = 0;
-    Vector3 previous;
-    for (int i = 0; i < pointsPerRing; ++i) {
-        const Vector3 v =
-            (this->*pointCreator)(point, i, pointsPerRing, ring.size, ring.rotation, ring.offset, arc);
-        vertices.push_back(v);
-        colors.push_back(ring.color);
-        if (i > 0) length += Vector3::Distance(previous, v);
-        previous = v;
+void MeshGenerationState::SampleRings() {
+    sampled = PointsWithSpacing(curve, data_.VertexSampleDistance);
+    CloseLoop(sampled);
+    numRings = static_cast<int>(sampled.size()) - 1;
+    distances.reserve(sampled.size());
+    thicknesses.reserve(sampled.size());
+    profiles.reserve(sampled.size());
+    for (const PointOnCurve& point : sampled) {
+        const float d = point.distanceFromStartOfCurve;
+        const float thickness = GetThicknessAtDistance(d);
+        profiles.push_back({std::max(0.0f, GetSizeAtDistance(d)), GetRotationAtDistance(d), thickness,
+                            GetTubeArcAtDistance(d), GetColorAtDistance(d)});
+        distances.push_back(d);
+        thicknesses.push_back(thickness);
     }
-    return length;
 }
 
-void MeshGenerationState::CreatePointsAlongCurve(PointCreator pointCreator,
-                                                 const std::vector<PointOnCurve>& points, float offsetFactor,
-                                                 int pointsPerRing,
-                                                 const TextureLayerSettings& textureLayer) {
-    std::vector<float> distances, ringLengths;
-    distances.reserve(points.size());
-    ringLengths.reserve(points.size());
-    for (const PointOnCurve& point : points) {
-        distances.push_back(point.distanceFromStartOfCurve);
-        ringLengths.push_back(CreateRing(pointCreator, pointsPerRing, offsetFactor, point));
+void MeshGenerationState::SizeLists(size_t vertexCount, const std::vector<size_t>& indices) {
+    // Vertex numbers are ints in the triangle rules.
+    if (vertexCount > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw std::invalid_argument("MeshGenerator: the mesh would have " + std::to_string(vertexCount) +
+                                    " vertices, more than its indices reach (lower the vertex density or the "
+                                    "point counts)");
+    vertices.resize(vertexCount);
+    normals.resize(vertexCount);  // zero: the faces add to them as they are drawn
+    colors.resize(vertexCount);
+    uvs.resize(vertexCount);
+    submeshes = &output->InitSubmeshes(static_cast<int>(indices.size()));
+    for (size_t i = 0; i < indices.size(); ++i) (*submeshes)[i].resize(indices[i]);
+    triangleEnds.assign(indices.size(), 0);
+}
+
+int MeshGenerationState::AppendVertices(int count) {
+    const int start = vertexEnd;
+    vertexEnd += count;
+    return start;
+}
+
+template <class Creator>
+void MeshGenerationState::CreateLayers(const Creator& creator, int pointsPerRing, float offsetFactorA,
+                                       float offsetFactorB, const TextureLayerSettings& layerA,
+                                       const TextureLayerSettings& layerB) {
+    const int n = pointsPerRing;
+    const int k = static_cast<int>(sampled.size());
+    const int startA = AppendVertices(k * n);
+    const int startB = AppendVertices(k * n);
+    for (int i = 0; i < k; ++i) {
+        const size_t a = static_cast<size_t>(startA + n * i), b = static_cast<size_t>(startB + n * i);
+        const RingProfile& profile = profiles[static_cast<size_t>(i)];
+        creator.Write(i, n, profile.thickness * offsetFactorA, profile.thickness * offsetFactorB,
+                      &vertices[a], &vertices[b], 1);
+        std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(a), n, profile.color);
+        std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(b), n, profile.color);
     }
-    CreateUVS(textureLayer, distances, ringLengths, pointsPerRing);
+    LayerUVs(startA, n, layerA);
+    LayerUVs(startB, n, layerB);
+}
+
+template <class Creator>
+void MeshGenerationState::CreateLayer(const Creator& creator, int pointsPerRing, float offsetFactor,
+                                      const TextureLayerSettings& layer) {
+    const int n = pointsPerRing;
+    const int k = static_cast<int>(sampled.size());
+    const int start = AppendVertices(k * n);
+    for (int i = 0; i < k; ++i) {
+        const size_t a = static_cast<size_t>(start + n * i);
+        const RingProfile& profile = profiles[static_cast<size_t>(i)];
+        creator.Write(i, n, profile.thickness * offsetFactor, 0, &vertices[a], nullptr, 1);
+        std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(a), n, profile.color);
+    }
+    LayerUVs(start, n, layer);
+}
+
+void MeshGenerationState::LayerUVs(int start, int pointsPerRing, const TextureLayerSettings& layer) {
+    const int n = pointsPerRing;
+    const int k = static_cast<int>(sampled.size());
+    // The width of a ring's band is the length of its polyline; the stretched rule does not read it.
+    std::vector<float> ringLengths(static_cast<size_t>(k));
+    if (layer.textureGenMode != TextureGenerationMode::Stretch)
+        for (int i = 0; i < k; ++i)
+            ringLengths[static_cast<size_t>(i)] =
+                RingLength(&vertices[static_cast<size_t>(start + n * i)], n);
+    CreateUVS(layer, start, distances.data(), ringLengths.data(), k, n);
 }
 
 void MeshGenerationState::TrianglifyLayer(bool isExterior, int pointsPerRing, int start, int submeshIndex) {
     const int n = pointsPerRing;
-    ReserveTriangles(submeshIndex, n);
+    // Per band, the faces' normals first, each independent of the others, then the triangles in order.
+    std::vector<Vector3> faces(2 * static_cast<size_t>(n - 1));
     for (int i = 0; i < numRings; ++i) {
         const int r = start + n * i;
         const int q = r + n;
+        // DrawQuad(a, b, c, d) makes (a, d, c) and (a, b, d); exterior: a = r + j, b = r + j + 1, c = q + j,
+        // d = q + j + 1; interior: a and b, c and d swapped.
+        const int ab = isExterior ? 0 : 1, ba = 1 - ab;
         for (int j = 0; j < n - 1; ++j) {
-            if (isExterior)
-                DrawQuad(r + j, r + j + 1, q + j, q + j + 1, submeshIndex);
-            else
-                DrawQuad(r + j + 1, r + j, q + j + 1, q + j, submeshIndex);
+            const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
+            faces[2 * static_cast<size_t>(j)] = Face(a, d, c);
+            faces[2 * static_cast<size_t>(j) + 1] = Face(a, b, d);
+        }
+        for (int j = 0; j < n - 1; ++j) {
+            const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
+            AddTri(a, d, c, faces[2 * static_cast<size_t>(j)], submeshIndex);
+            AddTri(a, b, d, faces[2 * static_cast<size_t>(j) + 1], submeshIndex);
         }
     }
 }
 
 void MeshGenerationState::DrawQuad(int a, int b, int c, int d, int submeshIndex) {
-    DrawTri(a, d, c, submeshIndex);
-    DrawTri(a, b, d, submeshIndex);
-}
-
-void MeshGenerationState::ReserveTriangles(int submeshIndex, int pointsPerRing) {
-    (*submeshes)[static_cast<size_t>(submeshIndex)].reserve(
-        static_cast<size_t>(numRings) * static_cast<size_t>(std::max(pointsPerRing - 1, 0)) * 6);
+    const Vector3 first = Face(a, d, c), second = Face(a, b, d);
+    AddTri(a, d, c, first, submeshIndex);
+    AddTri(a, b, d, second, submeshIndex);
 }
 
 void MeshGenerationState::DrawTri(int a, int b, int c, int submeshIndex) {
-    auto& triangles = (*submeshes)[static_cast<size_t>(submeshIndex)];
-    triangles.push_back(static_cast<uint32_t>(a));
-    triangles.push_back(static_cast<uint32_t>(b));
-    triangles.push_back(static_cast<uint32_t>(c));
-}
-
-Vector3 MeshGenerationState::RectanglePointCreator(const PointOnCurve& point, int currentIndex,
-                                                   int totalPointCount, float size, float rotation,
-                                                   float offset, float) const {
-    const Vector3 up = MeshMath::Rotate(rotation, point.tangent, point.reference);
-    const Vector3 side = Vector3::Cross(up, point.tangent).Normalized();
-    const Vector3 center = point.position + up * offset;
-    return Vector3::LerpUnclamped(
-        center + side * size, center - side * size,
-        MeshMath::Clamp01(static_cast<float>(currentIndex) / (totalPointCount - 1)));
-}
-
-Vector3 MeshGenerationState::TubePointCreator(const PointOnCurve& point, int currentIndex,
-                                              int totalPointCount, float size, float rotation, float offset,
-                                              float arc) const {
-    // Rings of one arc and roll share their angles, which the profiles keep constant over long stretches:
-    // their sines and cosines are worked out once per change.
-    if (totalPointCount != ringAngles.count || arc != ringAngles.arc || rotation != ringAngles.rotation) {
-        ringAngles = {totalPointCount, arc, rotation, {}};
-        for (int i = 0; i < totalPointCount; ++i) {
-            // The missing part of a partial arc is centred on the rolled reference.
-            const float angle =
-                static_cast<float>(i) * arc / (totalPointCount - 1) + (360.0f - arc) * 0.5f + rotation;
-            const float radians = angle * engine::Mathf::Deg2Rad;
-            ringAngles.cosSin.emplace_back(std::cos(radians), std::sin(radians));
-        }
-    }
-    // The reference turned about the tangent by the angle, at the ring's radius.
-    const auto [cosine, sine] = ringAngles.cosSin[static_cast<size_t>(currentIndex)];
-    const Vector3 axis = point.tangent.Normalized();
-    const Vector3& r = point.reference;
-    const Vector3 turned =
-        r * cosine + Vector3::Cross(axis, r) * sine + axis * (Vector3::Dot(axis, r) * (1 - cosine));
-    return point.position + turned * (size + offset);
-}
-
-Vector3 MeshGenerationState::TubeFlatPlateCreator(const PointOnCurve& point, int currentIndex,
-                                                  int totalPointCount, float size, float rotation,
-                                                  float offset, float arc) const {
-    const Vector3 a = TubePointCreator(point, 0, totalPointCount, size, rotation, offset, arc);
-    const Vector3 b =
-        TubePointCreator(point, totalPointCount - 1, totalPointCount, size, rotation, offset, arc);
-    return Vector3::LerpUnclamped(
-        a, b, MeshMath::Clamp01(static_cast<float>(currentIndex) / (totalPointCount - 1)));
-}
-
-Vector3 MeshGenerationState::ExtrudePointCreator(const PointOnCurve& point, int currentIndex,
-                                                 int totalPointCount, float, float rotation, float offset,
-                                                 float) const {
-    const float fraction = static_cast<float>(currentIndex) / (totalPointCount - 1);
-    Vector3 sectionReference, sectionTangent;
-    const Vector3 q = extrudeSampler->SampleAt(point.distanceFromStartOfCurve, fraction, curve,
-                                               sectionReference, sectionTangent, true);
-    const MeshMath::Look look(point.tangent, point.reference);
-    Vector3 normal = Vector3::Cross(sectionReference, sectionTangent);
-    if (Vector3::Dot(look.Apply(sectionReference), point.tangent) < 0) normal = -normal;
-    const Vector3 along = MeshMath::Rotate(rotation, point.tangent, look.Apply(q));
-    const Vector3 out = MeshMath::Rotate(rotation, point.tangent, look.Apply(normal)).Normalized();
-    return point.position + along + out * offset;
+    AddTri(a, b, c, Face(a, b, c), submeshIndex);
 }
 
 void MeshGenerationState::AddSeamPairs() {
     const int n = RingPointCount;
-    const int rings = static_cast<int>(vertices.size()) / n;
+    const int rings = vertexEnd / n;
+    smoothNormals.reserve(static_cast<size_t>(rings));
     for (int g = 0; g < rings; ++g) smoothNormals.emplace_back(g * n, g * n + n - 1);
 }
 
 void MeshGenerationState::GenerateRings() {
     const MeshGenerationMode mode = data_.CurveType;
-    RequirePointCount(RingPointCount, "ringPointCount");
     const int flatPoints = data_.FlatPointCount;
-    if (mode == MeshGenerationMode::Flat || (mode == MeshGenerationMode::Cylinder && isPartialArc))
-        RequirePointCount(flatPoints, "flatPointCount");
-    if (mode == MeshGenerationMode::Extrude && !extrudeSampler)
-        throw std::invalid_argument(
-            "MeshGenerator: the snapshot has no extrude profile for the Extrude mode");
-    if (!(curveLength > 0)) throw std::invalid_argument("MeshGenerator: the path has no length");
-
-    sampled = curve.GetPointsWithSpacing(data_.VertexSampleDistance);
-    if (IsClosedLoop) {
-        // The last ring lies on the first, so the surface closes.
-        PointOnCurve seam = sampled.front();
-        seam.distanceFromStartOfCurve = curveLength;
-        seam.time = 1;
-        seam.segmentIndex = curve.NumSegments() - 1;
-        sampled.push_back(seam);
-    }
-    const int k = static_cast<int>(sampled.size());
-    numRings = k - 1;
+    RequireRingInputs();
+    SampleRings();
+    const size_t k = sampled.size();
     const bool open = !IsClosedLoop;
     const int n = RingPointCount;
-
-    const size_t layerVertices = static_cast<size_t>(k) * static_cast<size_t>(std::max(n, flatPoints));
-    vertices.reserve(2 * layerVertices + 4 * static_cast<size_t>(k) + 4 * static_cast<size_t>(n) + 2);
-    colors.reserve(vertices.capacity());
-    uvs.reserve(vertices.capacity());
+    const size_t bands = static_cast<size_t>(numRings);
+    // Two triangles of three indices per quad.
+    auto layer = [&](int points) { return 6 * bands * static_cast<size_t>(points - 1); };
+    const size_t ring = static_cast<size_t>(n), flat = static_cast<size_t>(flatPoints);
+    const size_t edges = 2 * 2 * k, edgeIndices = 2 * 6 * bands;
+    const size_t plates = open ? 2 * 2 * ring : 0, plateIndices = 2 * 6 * (ring - 1);
 
     const TextureLayerSettings& main = data_.mainTextureLayer;
     const TextureLayerSettings& back = data_.backTextureLayer;
     const TextureLayerSettings& edge = data_.edgeTextureLayer;
+    auto platesOf = [&](std::vector<size_t> indices) {
+        if (open) indices.push_back(plateIndices);
+        return indices;
+    };
+    const int kn = static_cast<int>(k) * n;
     switch (mode) {
-        case MeshGenerationMode::HollowTube:
-            submeshes = &output->InitSubmeshes(open ? 4 : 3);
-            CreatePointsAlongCurve(&MeshGenerationState::TubePointCreator, sampled, 0, n, main);
-            CreatePointsAlongCurve(&MeshGenerationState::TubePointCreator, sampled, -1, n, back);
+        case MeshGenerationMode::HollowTube: {
+            SizeLists(2 * k * ring + (isPartialArc ? edges : 0) + plates,
+                      platesOf({layer(n), layer(n), isPartialArc ? edgeIndices : 0}));
+            const TubeRings tube(*this);
+            CreateLayers(tube, n, 0, -1, main, back);
             if (!isPartialArc) AddSeamPairs();
             TrianglifyLayer(true, n, 0, 0);
-            TrianglifyLayer(false, n, k * n, 1);
-            if (isPartialArc) CreateEdgeVertsTrisAndUvs(GetEdgePointInfo(n), 2, edge, false);
+            TrianglifyLayer(false, n, kn, 1);
+            if (isPartialArc) CreateEdgeVertsTrisAndUvs(n, 2, edge, false);
             if (open) {
-                CreateEndPlate(true, 0, &MeshGenerationState::TubePointCreator, n, 3, endTextureLayer, 0, -1,
-                               false);
-                CreateEndPlate(false, curveLength, &MeshGenerationState::TubePointCreator, n, 3,
-                               endTextureLayer, 0, -1, false);
+                CreateEndPlate(true, tube, n, 3, endTextureLayer, 0, -1, false);
+                CreateEndPlate(false, tube, n, 3, endTextureLayer, 0, -1, false);
             }
             break;
-        case MeshGenerationMode::Flat:
-            submeshes = &output->InitSubmeshes(open ? 4 : 3);
-            CreatePointsAlongCurve(&MeshGenerationState::RectanglePointCreator, sampled, 0.5f, flatPoints,
-                                   main);
-            CreatePointsAlongCurve(&MeshGenerationState::RectanglePointCreator, sampled, -0.5f, flatPoints,
-                                   back);
+        }
+        case MeshGenerationMode::Flat: {
+            SizeLists(2 * k * flat + edges + plates,
+                      platesOf({layer(flatPoints), layer(flatPoints), edgeIndices}));
+            const StripRings strip(*this);
+            CreateLayers(strip, flatPoints, 0.5f, -0.5f, main, back);
             TrianglifyLayer(true, flatPoints, 0, 0);
-            TrianglifyLayer(false, flatPoints, k * flatPoints, 1);
-            CreateEdgeVertsTrisAndUvs(GetEdgePointInfo(flatPoints), 2, edge, false);
+            TrianglifyLayer(false, flatPoints, static_cast<int>(k) * flatPoints, 1);
+            CreateEdgeVertsTrisAndUvs(flatPoints, 2, edge, false);
             if (open) {
                 // The plate is the same straight strip whatever its point count.
-                CreateEndPlate(true, 0, &MeshGenerationState::RectanglePointCreator, n, 3, endTextureLayer,
-                               0.5f, -0.5f, false);
-                CreateEndPlate(false, curveLength, &MeshGenerationState::RectanglePointCreator, n, 3,
-                               endTextureLayer, 0.5f, -0.5f, false);
+                CreateEndPlate(true, strip, n, 3, endTextureLayer, 0.5f, -0.5f, false);
+                CreateEndPlate(false, strip, n, 3, endTextureLayer, 0.5f, -0.5f, false);
             }
             break;
-        case MeshGenerationMode::Extrude:
-            submeshes = &output->InitSubmeshes(open ? 4 : 3);
+        }
+        case MeshGenerationMode::Extrude: {
+            SizeLists(2 * k * ring + edges + plates, platesOf({layer(n), layer(n), edgeIndices}));
             extrudeSampler->RecalculateOpenCurveOnlyPoints(curve);
-            CreatePointsAlongCurve(&MeshGenerationState::ExtrudePointCreator, sampled, 0.5f, n, main);
-            CreatePointsAlongCurve(&MeshGenerationState::ExtrudePointCreator, sampled, -0.5f, n, back);
-            TrianglifyLayer(true, n, k * n, 1);
+            const ExtrudeRings extrude(*this);
+            CreateLayers(extrude, n, 0.5f, -0.5f, main, back);
+            TrianglifyLayer(true, n, kn, 1);
             TrianglifyLayer(false, n, 0, 0);
-            CreateEdgeVertsTrisAndUvs(GetEdgePointInfo(n), 2, edge, true);
+            CreateEdgeVertsTrisAndUvs(n, 2, edge, true);
             if (open) {
-                CreateEndPlate(true, 0, &MeshGenerationState::ExtrudePointCreator, n, 3, endTextureLayer,
-                               0.5f, -0.5f, true);
-                CreateEndPlate(false, curveLength, &MeshGenerationState::ExtrudePointCreator, n, 3,
-                               endTextureLayer, 0.5f, -0.5f, true);
+                CreateEndPlate(true, extrude, n, 3, endTextureLayer, 0.5f, -0.5f, true);
+                CreateEndPlate(false, extrude, n, 3, endTextureLayer, 0.5f, -0.5f, true);
             }
             break;
-        case MeshGenerationMode::Cylinder:
-            submeshes = &output->InitSubmeshes(open ? 3 : 2);
-            CreatePointsAlongCurve(&MeshGenerationState::TubePointCreator, sampled, 0, n, main);
+        }
+        case MeshGenerationMode::Cylinder: {
+            std::vector<size_t> indices = {layer(n), isPartialArc ? layer(flatPoints) : 0};
+            if (open) indices.push_back(2 * 3 * ring);
+            SizeLists(k * ring + (isPartialArc ? k * flat : 0) + (open ? 2 * (ring + 1) : 0), indices);
+            CreateLayer(TubeRings(*this), n, 0, main);
             if (isPartialArc)
-                CreatePointsAlongCurve(&MeshGenerationState::TubeFlatPlateCreator, sampled, 0, flatPoints,
-                                       back);
+                CreateLayer(ChordRings(*this), flatPoints, 0, back);
             else
                 AddSeamPairs();
             TrianglifyLayer(true, n, 0, 0);
-            if (isPartialArc) TrianglifyLayer(false, flatPoints, k * n, 1);
+            if (isPartialArc) TrianglifyLayer(false, flatPoints, kn, 1);
             if (open) CreateTubeEndPlates(2);
             break;
+        }
         default:
             break;
     }
+    if (static_cast<size_t>(vertexEnd) != vertices.size())
+        throw std::logic_error("MeshGenerator: " + std::to_string(vertexEnd) + " vertices written of " +
+                               std::to_string(vertices.size()));
     CreateNormals();
 }
 

@@ -12,13 +12,27 @@ inline float Clamp01(float x) {
     return std::clamp(x, 0.0f, 1.0f);
 }
 
-// `v` turned by `degrees` about `axis` (Rodrigues' formula).
+// A turn by `degrees` about `axis` (Rodrigues' formula), its axis and angle worked out once for any
+// number of vectors.
+struct Turn {
+    engine::Vector3 a;
+    float cosine, sine, oneMinusCosine;
+
+    Turn(float degrees, const engine::Vector3& axis) : a(axis.Normalized()) {
+        const float radians = degrees * engine::Mathf::Deg2Rad;
+        cosine = std::cos(radians);
+        sine = std::sin(radians);
+        oneMinusCosine = 1 - cosine;
+    }
+    engine::Vector3 Apply(const engine::Vector3& v) const {
+        return v * cosine + engine::Vector3::Cross(a, v) * sine +
+               a * (engine::Vector3::Dot(a, v) * oneMinusCosine);
+    }
+};
+
+// `v` turned by `degrees` about `axis`.
 inline engine::Vector3 Rotate(float degrees, const engine::Vector3& axis, const engine::Vector3& v) {
-    const engine::Vector3 a = axis.Normalized();
-    const float radians = degrees * engine::Mathf::Deg2Rad;
-    const float cosine = std::cos(radians);
-    return v * cosine + engine::Vector3::Cross(a, v) * std::sin(radians) +
-           a * (engine::Vector3::Dot(a, v) * (1 - cosine));
+    return Turn(degrees, axis).Apply(v);
 }
 
 // The rotation that maps z onto `forward` and y towards `up`.

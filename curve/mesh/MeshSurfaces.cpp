@@ -1,7 +1,8 @@
 // Texture coordinates, edge strips, end plates and normals of the ring modes.
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "curve/geometry/Errors.h"
 #include "curve/mesh/MeshGenerationState.h"
 #include "engine/math/Mathf.h"
 
@@ -11,198 +12,97 @@ using engine::Color32;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-
-std::string ModeName(TextureGenerationMode mode) {
-    switch (mode) {
-        case TextureGenerationMode::Stretch:
-            return "Stretch";
-        case TextureGenerationMode::Tile:
-            return "Tile";
-        case TextureGenerationMode::Flat:
-            return "Flat";
-    }
-    return std::to_string(static_cast<int>(mode));
-}
-
-// Along the path and across it, placed by the layer's direction.
-Vector2 Directed(const TextureLayerSettings& settings, float along, float across) {
-    return settings.textureDirection == TextureDirection::x ? Vector2(along, across) : Vector2(across, along);
-}
-
-}  // namespace
-
-void MeshGenerationState::CreateUVS(const TextureLayerSettings& settings,
-                                    const std::vector<float>& distsFromStart,
-                                    const std::vector<float>& thicknesses, int pointsPerBand,
-                                    const Vector3* up, const Vector3* right, const Vector3* center) {
+void MeshGenerationState::CreateUVS(const TextureLayerSettings& settings, int start,
+                                    const float* distsFromStart, const float* widths, int bands,
+                                    int pointsPerBand, const Vector3* up, const Vector3* right,
+                                    const Vector3* center) {
     const TextureGenerationMode mode = settings.textureGenMode;
-    if (mode != TextureGenerationMode::Stretch && mode != TextureGenerationMode::Tile &&
-        mode != TextureGenerationMode::Flat)
-        throw NotImplementedError("TextureGenerationMode '" + ModeName(mode) + "' is not yet supported");
-    if (distsFromStart.empty() || pointsPerBand <= 0) return;
+    RequireTextureMode(mode);
+    if (bands <= 0 || pointsPerBand <= 0) return;
 
     const int n = pointsPerBand;
-    const float total = distsFromStart.back();
+    const float total = distsFromStart[bands - 1];
     const float scale = settings.scale;
-    const bool projected = up && right && center;
+    Vector2* uv = &uvs[static_cast<size_t>(start)];
+    if (mode == TextureGenerationMode::Flat && up && right && center) {
+        // Each vertex projected onto the plane of right and up around the centre.
+        const Vector3* vertex = &vertices[static_cast<size_t>(start)];
+        for (int c = 0; c < bands * n; ++c) uv[c] = GetFlatUV(vertex[c] - *center, settings, *right, *up);
+        return;
+    }
+    // The across coordinate of each point of a band.
+    std::vector<float> across(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float f = static_cast<float>(i);
+        // The flat rule's fraction runs over n, so the last point gets 0.5 - 1/n.
+        across[static_cast<size_t>(i)] = mode == TextureGenerationMode::Flat
+                                             ? -0.5f + f / static_cast<float>(n)
+                                         : mode == TextureGenerationMode::Tile ? scale * f / (n - 1)
+                                                                               : f / (n - 1);
+    }
+    const bool alongX = settings.textureDirection == TextureDirection::x;
     float tiles = 0;
-    for (size_t c = 0; c < distsFromStart.size(); ++c) {
+    for (int c = 0; c < bands; ++c, uv += n) {
         const float d = distsFromStart[c];
-        const float w = thicknesses[c];
-        if (mode == TextureGenerationMode::Tile && c >= 1)
-            // Square tiles however the width changes: a band's length over its mean width.
-            tiles += (d - distsFromStart[c - 1]) / ((thicknesses[c - 1] + w) * 0.5f);
+        const float w = widths[c];
+        float along;
+        switch (mode) {
+            case TextureGenerationMode::Flat:
+                along = d * scale;
+                for (int i = 0; i < n; ++i) {
+                    const float v = w * scale * across[static_cast<size_t>(i)];
+                    uv[i] = alongX ? Vector2(along, v) : Vector2(v, along);
+                }
+                continue;
+            case TextureGenerationMode::Tile:
+                // Square tiles however the width changes: a band's length over its mean width.
+                if (c >= 1) tiles += (d - distsFromStart[c - 1]) / ((widths[c - 1] + w) * 0.5f);
+                along = tiles * scale;
+                break;
+            default:  // Stretch
+                along = d / total;
+                break;
+        }
         for (int i = 0; i < n; ++i) {
-            switch (mode) {
-                case TextureGenerationMode::Flat:
-                    if (projected) {
-                        uvs.push_back(GetFlatUV(vertices[uvs.size()] - *center, settings, *right, *up));
-                    } else {
-                        // The fraction runs over n, so the last point gets 0.5 - 1/n.
-                        const float v = w * scale * (-0.5f + static_cast<float>(i) / static_cast<float>(n));
-                        uvs.push_back(Directed(settings, d * scale, v));
-                    }
-                    break;
-                case TextureGenerationMode::Tile:
-                    uvs.push_back(Directed(settings, tiles * scale, scale * static_cast<float>(i) / (n - 1)));
-                    break;
-                default:  // Stretch
-                    uvs.push_back(Directed(settings, d / total, static_cast<float>(i) / (n - 1)));
-                    break;
-            }
+            const float a = across[static_cast<size_t>(i)];
+            uv[i] = alongX ? Vector2(along, a) : Vector2(a, along);
         }
     }
 }
 
-Vector2 MeshGenerationState::GetFlatUV(Vector3 relative, const TextureLayerSettings& settings, Vector3 right,
-                                       Vector3 up) {
-    const float a = Vector3::Dot(relative, right) * settings.scale;
-    const float b = Vector3::Dot(relative, up) * settings.scale;
-    return settings.textureDirection == TextureDirection::x ? Vector2(a + 0.5f, b + 0.5f)
-                                                            : Vector2(b + 0.5f, a + 0.5f);
-}
-
-std::vector<EdgePointInfo> MeshGenerationState::GetEdgePointInfo(int vertsPerRing) const {
+void MeshGenerationState::CreateEdgeVertsTrisAndUvs(int vertsPerRing, int submeshIndex,
+                                                    const TextureLayerSettings& textureLayer, bool flip) {
+    // The first (side 1) and last (side 2) point of each ring of layers A (from vertex 0) and B.
     const int n = vertsPerRing;
     const int k = static_cast<int>(sampled.size());
-    std::vector<EdgePointInfo> infos;
-    infos.reserve(sampled.size());
-    for (int i = 0; i < k; ++i) {
-        const size_t a = static_cast<size_t>(n * i);
-        const size_t b = static_cast<size_t>(n * k + n * i);
-        infos.push_back({sampled[static_cast<size_t>(i)].distanceFromStartOfCurve, vertices[a], vertices[b],
-                         vertices[a + n - 1], vertices[b + n - 1]});
-    }
-    return infos;
-}
-
-void MeshGenerationState::CreateEdgeVertsTrisAndUvs(const std::vector<EdgePointInfo>& edgePointInfos,
-                                                    int submeshIndex,
-                                                    const TextureLayerSettings& textureLayer, bool flip) {
-    std::vector<float> distances, thicknesses;
-    distances.reserve(edgePointInfos.size());
-    thicknesses.reserve(edgePointInfos.size());
-    for (size_t i = 0; i < edgePointInfos.size(); ++i) {
-        const EdgePointInfo& info = edgePointInfos[i];
-        const int a = static_cast<int>(vertices.size());
-        const int b = a + 1;
-        vertices.push_back(info.side1Point1);
-        vertices.push_back(info.side1Point2);
-        const Color32 color = GetColorAtDistance(info.distanceAlongCurve);
-        colors.push_back(color);
-        colors.push_back(color);
-        distances.push_back(info.distanceAlongCurve);
-        thicknesses.push_back(GetThicknessAtDistance(info.distanceAlongCurve));
-        if (i == 0) continue;
-        if (flip)
-            DrawQuad(a - 2, b - 2, a, b, submeshIndex);
-        else
-            DrawQuad(a, b, a - 2, b - 2, submeshIndex);
-    }
-    CreateUVS(textureLayer, distances, thicknesses, 2);
-
-    // The other side faces the other way.
-    for (size_t i = 0; i < edgePointInfos.size(); ++i) {
-        const EdgePointInfo& info = edgePointInfos[i];
-        const int c = static_cast<int>(vertices.size());
-        const int e = c + 1;
-        vertices.push_back(info.side2Point1);
-        vertices.push_back(info.side2Point2);
-        const Color32 color = GetColorAtDistance(info.distanceAlongCurve);
-        colors.push_back(color);
-        colors.push_back(color);
-        if (i == 0) continue;
-        if (flip)
-            DrawQuad(c, e, c - 2, e - 2, submeshIndex);
-        else
-            DrawQuad(c - 2, e - 2, c, e, submeshIndex);
-    }
-    CreateUVS(textureLayer, distances, thicknesses, 2);
-}
-
-void MeshGenerationState::CreateEndPlate(bool isStartPlate, float, PointCreator pointCreator,
-                                         int pointsPerRing, int submeshIndex,
-                                         const TextureLayerSettings& settings, float offset1, float offset2,
-                                         bool flip) {
-    const PointOnCurve& point = isStartPlate ? sampled.front() : sampled.back();
-    const int n = pointsPerRing;
-    const size_t s0 = vertices.size();
-    CreateRing(pointCreator, n, offset1, point);
-    CreateRing(pointCreator, n, offset2, point);
-
-    // Interleave the two rings: A(j) at s0 + 2j, B(j) at s0 + 2j + 1.
-    const std::vector<Vector3> ringVertices(vertices.begin() + static_cast<std::ptrdiff_t>(s0),
-                                            vertices.end());
-    const std::vector<Color32> ringColors(colors.begin() + static_cast<std::ptrdiff_t>(s0), colors.end());
-    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
-        vertices[s0 + 2 * j] = ringVertices[j];
-        vertices[s0 + 2 * j + 1] = ringVertices[n + j];
-        colors[s0 + 2 * j] = ringColors[j];
-        colors[s0 + 2 * j + 1] = ringColors[n + j];
-    }
-    auto A = [&](int j) { return static_cast<int>(s0) + 2 * j; };
-    auto B = [&](int j) { return static_cast<int>(s0) + 2 * j + 1; };
-
-    std::vector<float> distances, thicknesses;
-    if (n > 0) {
-        const float width = Vector3::Distance(vertices[A(0)], vertices[B(0)]);
-        float running = 0;
-        Vector3 previousMiddle;
-        for (int j = 0; j < n; ++j) {
-            const Vector3 middle = (vertices[A(j)] + vertices[B(j)]) * 0.5f;
-            if (j >= 1) running += Vector3::Distance(previousMiddle, middle);
-            previousMiddle = middle;
-            distances.push_back(running);
-            thicknesses.push_back(width);
+    for (int side = 0; side < 2; ++side) {
+        const int start = AppendVertices(2 * k);
+        const int corner = side == 0 ? 0 : n - 1;
+        for (int i = 0; i < k; ++i) {
+            const int a = start + 2 * i, b = a + 1;
+            vertices[static_cast<size_t>(a)] = vertices[static_cast<size_t>(n * i + corner)];
+            vertices[static_cast<size_t>(b)] = vertices[static_cast<size_t>(n * k + n * i + corner)];
+            colors[static_cast<size_t>(a)] = colors[static_cast<size_t>(b)] =
+                profiles[static_cast<size_t>(i)].color;
+            if (i == 0) continue;
+            // The two sides face opposite ways.
+            if ((side == 0) == flip)
+                DrawQuad(a - 2, b - 2, a, b, submeshIndex);
+            else
+                DrawQuad(a, b, a - 2, b - 2, submeshIndex);
         }
-    }
-    // A plate of radius size fills the unit square under the flat rule at scale 1; a plate of size 0
-    // maps to the centre.
-    const float size = GetSizeAtDistance(point.distanceFromStartOfCurve);
-    const float inverse = size != 0 ? 1 / (2 * size) : 0;
-    const Vector3 up = point.reference * inverse;
-    const Vector3 right = Vector3::Cross(point.reference, point.tangent) * inverse;
-    const Vector3 center = point.position;
-    CreateUVS(settings, distances, thicknesses, 2, &up, &right, &center);
-
-    for (int j = 0; j + 1 < n; ++j) {
-        if (flip == isStartPlate)
-            DrawQuad(A(j + 1), B(j + 1), A(j), B(j), submeshIndex);
-        else
-            DrawQuad(A(j), B(j), A(j + 1), B(j + 1), submeshIndex);
+        CreateUVS(textureLayer, start, distances.data(), thicknesses.data(), k, 2);
     }
 }
 
 void MeshGenerationState::CreateTubeEndPlates(int submeshIndex) {
     const int n = RingPointCount;
-    const int s0 = static_cast<int>(vertices.size());
-    plateSubmesh = submeshIndex;
+    const int s0 = vertexEnd;
     AddPlate(0, true);
     AddPlate(n * numRings, false);
     const int s1 = s0 + n + 1;
-    TrianglifyRingToCenter(s0, s0 + n, true);
-    TrianglifyRingToCenter(s1, s1 + n, false);
+    TrianglifyRingToCenter(s0, s0 + n, true, submeshIndex);
+    TrianglifyRingToCenter(s1, s1 + n, false, submeshIndex);
 }
 
 void MeshGenerationState::AddPlate(int baseOffset, bool start) {
@@ -213,46 +113,36 @@ void MeshGenerationState::AddPlate(int baseOffset, bool start) {
     const float inverse = size != 0 ? 1 / (2 * size) : 0;
     const Vector3 up = p.reference * inverse;
     const Vector3 right = Vector3::Cross(p.reference, p.tangent) * inverse;
-    // Always mapped flat, whatever the end layer's mode.
+    // Always mapped flat, whatever the end layer's mode. The ring's copies, then the centre.
+    const int n = RingPointCount;
+    const size_t plate = static_cast<size_t>(AppendVertices(n + 1));
     Vector3 sum;
-    for (int j = 0; j < RingPointCount; ++j) {
+    for (int j = 0; j < n; ++j) {
         const Vector3 v = vertices[static_cast<size_t>(baseOffset + j)];
-        vertices.push_back(v);
-        colors.push_back(color);
-        uvs.push_back(GetFlatUV(v - p.position, endTextureLayer, right, up));
+        vertices[plate + static_cast<size_t>(j)] = v;
+        uvs[plate + static_cast<size_t>(j)] = GetFlatUV(v - p.position, endTextureLayer, right, up);
         sum += v;
     }
-    const Vector3 centre = sum / static_cast<float>(RingPointCount);
-    vertices.push_back(centre);
-    colors.push_back(color);
-    uvs.push_back(GetFlatUV(centre - p.position, endTextureLayer, right, up));
+    const Vector3 centre = sum / static_cast<float>(n);
+    vertices[plate + static_cast<size_t>(n)] = centre;
+    uvs[plate + static_cast<size_t>(n)] = GetFlatUV(centre - p.position, endTextureLayer, right, up);
+    std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(plate), n + 1, color);
 }
 
-void MeshGenerationState::TrianglifyRingToCenter(int baseIndex, int centerIndex, bool invert) {
+void MeshGenerationState::TrianglifyRingToCenter(int baseIndex, int centerIndex, bool invert,
+                                                 int submeshIndex) {
     const int n = RingPointCount;
     for (int j = 0; j < n; ++j) {
         const int next = (j + 1) % n;
         if (invert)
-            DrawTri(baseIndex + j, centerIndex, baseIndex + next, plateSubmesh);
+            DrawTri(baseIndex + j, centerIndex, baseIndex + next, submeshIndex);
         else
-            DrawTri(baseIndex + j, baseIndex + next, centerIndex, plateSubmesh);
+            DrawTri(baseIndex + j, baseIndex + next, centerIndex, submeshIndex);
     }
 }
 
 void MeshGenerationState::CreateNormals() {
-    normals.assign(vertices.size(), Vector3::zero());
-    for (const auto& triangles : *submeshes) {
-        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-            const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
-            // Faces are not weighted by their area.
-            Vector3 face = Vector3::Cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
-            const float length = face.Magnitude();
-            face = length > engine::Mathf::Epsilon ? face * (1 / length) : Vector3::zero();
-            normals[i0] += face;
-            normals[i1] += face;
-            normals[i2] += face;
-        }
-    }
+    // The faces have added their normals (DrawTri); the seam pairs share theirs.
     for (const auto& [x, y] : smoothNormals) {
         const Vector3 shared = normals[static_cast<size_t>(x)] + normals[static_cast<size_t>(y)];
         normals[static_cast<size_t>(x)] = shared;

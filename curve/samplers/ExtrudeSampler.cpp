@@ -8,20 +8,6 @@ namespace Marrowby::Quillon {
 
 using engine::Vector3;
 
-namespace {
-
-struct CrossSectionSample {
-    Vector3 position, reference, tangent;
-};
-
-CrossSectionSample SamplePosition(const ExtrudeSamplerPoint& point, float fraction) {
-    const BezierCurve& crossSection = *point.value;
-    PointOnCurve p = crossSection.GetPointAtDistance(fraction * crossSection.GetLength(), true);
-    return {p.position, p.reference, p.tangent};
-}
-
-}  // namespace
-
 ExtrudeSampler::ExtrudeSampler(std::string label, Curve3DEditMode editMode, const BezierCurve& positionCurve)
     : Sampler(std::move(label), editMode) {
     InsertPointAtDistance(0, positionCurve);
@@ -69,43 +55,61 @@ std::unique_ptr<BezierCurve> ExtrudeSampler::GetInterpolatedValueAtDistance(floa
 Vector3 ExtrudeSampler::SampleAt(float primaryCurveDistance, float secondaryCurveDistance,
                                  const BezierCurve& primaryCurve, Vector3& reference, Vector3& tangent,
                                  bool useCachedDistance) const {
+    const SectionBlend blend = BlendAt(primaryCurveDistance, primaryCurve, useCachedDistance);
+    SectionSample sample;
+    if (!blend.lower) {
+        const PointOnCurve p = primaryCurve.GetPointAtDistance(primaryCurveDistance, true);
+        sample = {p.position, p.reference, p.tangent};
+    } else {
+        sample = SampleSection(*blend.lower, secondaryCurveDistance);
+        if (blend.upper) sample = blend.Mix(sample, SampleSection(*blend.upper, secondaryCurveDistance));
+    }
+    reference = sample.reference;
+    tangent = sample.tangent;
+    return sample.position;
+}
+
+ExtrudeSampler::SectionSample ExtrudeSampler::SectionBlend::Mix(const SectionSample& a,
+                                                                const SectionSample& b) const {
+    return {a.position + (b.position - a.position) * t, a.reference + (b.reference - a.reference) * t,
+            a.tangent + (b.tangent - a.tangent) * t};
+}
+
+ExtrudeSampler::SectionBlend ExtrudeSampler::BlendAt(float primaryCurveDistance,
+                                                     const BezierCurve& primaryCurve,
+                                                     bool useCachedDistance) const {
     const float d = primaryCurveDistance;
-    auto result = [&](const CrossSectionSample& sample) {
-        reference = sample.reference;
-        tangent = sample.tangent;
-        return sample.position;
-    };
     auto interpolate = [&](const ExtrudeSamplerPoint& lower, const ExtrudeSamplerPoint& upper,
                            float lowerDistance, float upperDistance) {
-        CrossSectionSample a = SamplePosition(lower, secondaryCurveDistance);
-        if (lower.interpolationMode == KeyframeInterpolationMode::Flat) return result(a);
-        CrossSectionSample b = SamplePosition(upper, secondaryCurveDistance);
-        const float t = engine::Mathf::Clamp01((d - lowerDistance) / (upperDistance - lowerDistance));
-        return result({a.position + (b.position - a.position) * t,
-                       a.reference + (b.reference - a.reference) * t,
-                       a.tangent + (b.tangent - a.tangent) * t});
+        if (lower.interpolationMode == KeyframeInterpolationMode::Flat) return SectionBlend{&lower};
+        return SectionBlend{&lower, &upper,
+                            engine::Mathf::Clamp01((d - lowerDistance) / (upperDistance - lowerDistance))};
     };
 
     KeyframeList<ExtrudeSamplerPoint> list = GetPoints(primaryCurve);
     const size_t n = list.size();
-    if (n == 0) {
-        PointOnCurve p = primaryCurve.GetPointAtDistance(d, true);
-        return result({p.position, p.reference, p.tangent});
-    }
-    if (n == 1) return result(SamplePosition(list[0], secondaryCurveDistance));
+    if (n == 0) return {};
+    if (n == 1) return {&list[0]};
 
     auto distanceOf = [&](size_t k) { return list[k].GetDistance(primaryCurve, useCachedDistance); };
     const bool closed = primaryCurve.isClosedLoop;
     if (d < distanceOf(0)) {
-        if (!closed) return result(SamplePosition(list[0], secondaryCurveDistance));
+        if (!closed) return {&list[0]};
         return interpolate(list[n - 1], list[0], distanceOf(n - 1) - primaryCurve.GetLength(), distanceOf(0));
     }
     const size_t k = FirstKeyframeWhere(list, [&](const ExtrudeSamplerPoint& keyframe) {
         return d < keyframe.GetDistance(primaryCurve, useCachedDistance);
     });
     if (k < n) return interpolate(list[k - 1], list[k], distanceOf(k - 1), distanceOf(k));
-    if (!closed) return result(SamplePosition(list[n - 1], secondaryCurveDistance));
+    if (!closed) return {&list[n - 1]};
     return interpolate(list[n - 1], list[0], distanceOf(n - 1), distanceOf(0) + primaryCurve.GetLength());
+}
+
+ExtrudeSampler::SectionSample ExtrudeSampler::SampleSection(const ExtrudeSamplerPoint& point,
+                                                            float fraction) {
+    const BezierCurve& crossSection = *point.value;
+    const PointOnCurve p = crossSection.GetPointAtDistance(fraction * crossSection.GetLength(), true);
+    return {p.position, p.reference, p.tangent};
 }
 
 bool ExtrudeSampler::Delete(std::vector<SelectableGUID>& guids, Curve3D& curve) {

@@ -35,6 +35,24 @@ public:
                              const BezierCurve& primaryCurve, engine::Vector3& reference,
                              engine::Vector3& tangent, bool useCachedDistance) const;
 
+    // SampleAt in two steps, for a caller that samples many fractions at one distance and one fraction
+    // at many distances: which cross-sections make the point at a primary distance (`lower` alone, or
+    // blended towards `upper` by `t`; none when the profile has no keyframe on the path, where SampleAt
+    // gives the primary path's own point), and a cross-section's sample at a fraction of its length.
+    struct SectionSample {
+        engine::Vector3 position, reference, tangent;
+    };
+    struct SectionBlend {
+        const ExtrudeSamplerPoint* lower = nullptr;
+        const ExtrudeSamplerPoint* upper = nullptr;
+        float t = 0;
+
+        SectionSample Mix(const SectionSample& a, const SectionSample& b) const;
+    };
+    SectionBlend BlendAt(float primaryCurveDistance, const BezierCurve& primaryCurve,
+                         bool useCachedDistance) const;
+    static SectionSample SampleSection(const ExtrudeSamplerPoint& point, float fraction);
+
     // Deletes the listed keyframes, then the listed groups of every remaining cross-section, each
     // keeping at least two groups.
     bool Delete(std::vector<SelectableGUID>& guids, Curve3D& curve) override;
