@@ -5,21 +5,14 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+
+#include "engine/storage/FileMessages.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-std::string SystemError() {
-    return std::strerror(errno);
-}
 
 // Writes all of `text` to a new `file`, synced to the disk, or returns why it could not.
 std::optional<std::string> WriteSynced(const fs::path& file, const std::string& text) {

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileMessages.h"
 #include "engine/storage/StoreJson.h"
 
 namespace engine {
@@ -18,14 +18,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-std::string SystemError() {
-    return std::strerror(errno);
-}
 
 // The whole file, or the reason it could not be read.
 std::optional<std::string> ReadFile(const fs::path& file, std::string& text) {
