@@ -3,7 +3,8 @@
 #   ./test.sh             the full run (CI runs this)
 #   ./test.sh --quick     the native build's unit tests only, for the edit loop: no web build, no
 #                         browser, no screenshots or window
-#   ./test.sh --sanitize  the native suites built with ASan and UBSan in build-sanitize/ (CI runs it too)
+#   ./test.sh --sanitize  the native suites built with ASan and UBSan in build-sanitize/, with clang (CI
+#                         runs it too)
 set -euo pipefail
 cd "$(dirname "$0")"
 quick=0
@@ -11,7 +12,7 @@ case "${1:-}" in
     "") ;;
     --quick) quick=1 ;;
     --sanitize)
-        ARCHERS_BUILD_DIR=build-sanitize ARCHERS_CMAKE_ARGS=-DARCHERS_SANITIZE=ON tools/setup.sh
+        tools/setup.sh --sanitize
         # Halt on the first report (the GL runs leave leaks out: see tests/app/CMakeLists.txt).
         export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
         exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
@@ -28,7 +29,5 @@ fi
 ./web.sh --no-serve
 tests/web/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
-# Each fuzz target for half a minute, where clang is there (.ci/run installs it).
-if command -v clang++ >/dev/null; then
-    for target in level curve store mesh_tool; do tools/fuzz.sh "$target" 30; done
-fi
+# Each fuzz target for half a minute, side by side, where clang is there (.ci/run installs it).
+if command -v clang++ >/dev/null; then tools/fuzz.sh all 30; fi
