@@ -15,7 +15,10 @@ case "${1:-}" in
         tools/setup.sh --sanitize
         # Halt on the first report (the GL runs leave leaks out: see tests/app/CMakeLists.txt).
         export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-        exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+        # The novice's curve plays every level up to twenty times over; sanitized that is hours of
+        # CPU for no code that the other level runs (the novice's own among them) leave unchecked.
+        # The full run plays it.
+        exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -E TheNoviceMeetsAGentleCurve
         ;;
     *)
         echo "test.sh: unknown option '$1' (try --quick or --sanitize)" >&2

@@ -22,18 +22,21 @@ fi
 tools/install-packages.sh "${packages[@]}"
 
 build_type="${ARCHERS_BUILD_TYPE:-RelWithDebInfo}"
+# CI: warnings are errors, and no debug info.
 werror=OFF
-[ "${CI:-}" = true ] && werror=ON
-# Configured again whenever the wanted build type, warning mode or compiler differs from the cached one;
-# a tree of another compiler is configured from scratch.
+debug_info=ON
+[ "${CI:-}" = true ] && werror=ON debug_info=OFF
+# Configured again whenever the wanted build type, CI mode or compiler differs from the cached one; a
+# tree of another compiler is configured from scratch.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt" 2>/dev/null; }
 fresh=()
 if [ -n "$compiler" ] && [ -f "$build_dir/CMakeCache.txt" ] &&
     [ "$(cached CMAKE_CXX_COMPILER)" != "$(command -v "$compiler")" ]; then
     fresh=(--fresh)
 fi
-if ((${#fresh[@]})) || [ "$(cached CMAKE_BUILD_TYPE)" != "$build_type" ] || [ "$(cached ARCHERS_WERROR)" != "$werror" ]; then
+if ((${#fresh[@]})) || [ "$(cached CMAKE_BUILD_TYPE)" != "$build_type" ] || [ "$(cached ARCHERS_WERROR)" != "$werror" ] ||
+    [ "$(cached ARCHERS_DEBUG_INFO)" != "$debug_info" ]; then
     cmake "${fresh[@]}" -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DARCHERS_WERROR="$werror" \
-        "${configure[@]}" >/dev/null
+        -DARCHERS_DEBUG_INFO="$debug_info" "${configure[@]}" >/dev/null
 fi
 cmake --build "$build_dir" -j"$(nproc)" "$@"
