@@ -38,9 +38,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
         alcCloseDevice(device);
         return nullptr;
     }
-    std::vector<ALuint> sources(SourceCount);
+    std::vector<ALuint> sources(SOURCE_COUNT);
     alGetError();
-    alGenSources(SourceCount, sources.data());
+    alGenSources(SOURCE_COUNT, sources.data());
     if (alGetError() != AL_NO_ERROR) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -72,7 +72,7 @@ ALuint OpenAlBackend::BufferFor(const engine::AudioClip& clip) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                 engine::AudioClip::SampleRate);
+                 engine::AudioClip::SAMPLE_RATE);
     buffers_.emplace(key, buffer);
     return buffer;
 }

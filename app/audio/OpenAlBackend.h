@@ -15,7 +15,7 @@
 // voices sound at once; a Play while all of them are busy is dropped (voice 0).
 class OpenAlBackend : public engine::AudioBackend {
 public:
-    static constexpr int SourceCount = 16;
+    static constexpr int SOURCE_COUNT = 16;
 
     // Null when no device or context can be had (no sound card): the caller keeps its silent backend.
     static std::unique_ptr<OpenAlBackend> Open();

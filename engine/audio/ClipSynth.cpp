@@ -11,9 +11,9 @@ namespace engine::ClipSynth {
 
 namespace {
 
-constexpr float MaxSeconds = 30;
-constexpr float Nyquist = AudioClip::SampleRate / 2.0f;
-constexpr float TwoPi = 2 * Mathf::PI;
+constexpr float MAX_SECONDS = 30;
+constexpr float NYQUIST = AudioClip::SAMPLE_RATE / 2.0f;
+constexpr float TWO_PI = 2 * Mathf::PI;
 
 // A small fixed generator so the same seed gives the same clip on every platform.
 class Noise {
@@ -36,26 +36,26 @@ private:
 };
 
 void CheckSeconds(const char* where, const char* argument, float seconds) {
-    if (!(seconds > 0 && seconds <= MaxSeconds))
+    if (!(seconds > 0 && seconds <= MAX_SECONDS))
         throw std::invalid_argument(std::string("ClipSynth.") + where + ": " + argument + " must be in (0, " +
-                                    std::to_string(MaxSeconds) + "] seconds, is " + std::to_string(seconds));
+                                    std::to_string(MAX_SECONDS) + "] seconds, is " + std::to_string(seconds));
 }
 
 void CheckFrequency(const char* where, const char* argument, float hz) {
-    if (!(hz > 0 && hz < Nyquist))
+    if (!(hz > 0 && hz < NYQUIST))
         throw std::invalid_argument(std::string("ClipSynth.") + where + ": " + argument + " must be in (0, " +
-                                    std::to_string(Nyquist) + ") Hz, is " + std::to_string(hz));
+                                    std::to_string(NYQUIST) + ") Hz, is " + std::to_string(hz));
 }
 
 size_t SampleCount(float seconds) {
-    return std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * AudioClip::SampleRate)));
+    return std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * AudioClip::SAMPLE_RATE)));
 }
 
 // Raised-cosine ramps at both ends of [begin, end) so that the sound starts and stops at rest.
 void Fade(std::vector<float>& samples, size_t begin, size_t end, float inSeconds, float outSeconds) {
     size_t length = end - begin;
-    size_t in = std::min(length / 4, static_cast<size_t>(inSeconds * AudioClip::SampleRate));
-    size_t out = std::min(length / 4, static_cast<size_t>(outSeconds * AudioClip::SampleRate));
+    size_t in = std::min(length / 4, static_cast<size_t>(inSeconds * AudioClip::SAMPLE_RATE));
+    size_t out = std::min(length / 4, static_cast<size_t>(outSeconds * AudioClip::SAMPLE_RATE));
     for (size_t i = 0; i < in; ++i)
         samples[begin + i] *=
             0.5f - 0.5f * std::cos(Mathf::PI * static_cast<float>(i) / static_cast<float>(in));
@@ -96,9 +96,9 @@ AudioClip Pluck(float frequency, float drop, float seconds, uint32_t seed) {
     clip.samples.resize(SampleCount(seconds));
     float phase = 0;
     for (size_t i = 0; i < clip.samples.size(); ++i) {
-        float t = static_cast<float>(i) / AudioClip::SampleRate;
+        float t = static_cast<float>(i) / AudioClip::SAMPLE_RATE;
         float hz = start * (1 - drop * (1 - std::exp(-t / dropTime)));
-        phase = std::fmod(phase + TwoPi * hz / AudioClip::SampleRate, TwoPi);
+        phase = std::fmod(phase + TWO_PI * hz / AudioClip::SAMPLE_RATE, TWO_PI);
         float tone = std::sin(phase) + second * std::sin(2 * phase) + third * std::sin(3 * phase);
         // A short breath of noise at the attack is the string being released.
         float attack = 0.3f * noise.Signed() * std::exp(-t / 0.004f);
@@ -124,9 +124,9 @@ AudioClip Thud(float seconds, uint32_t seed) {
     float phase = 0;
     float lowNoise = 0;
     for (size_t i = 0; i < clip.samples.size(); ++i) {
-        float t = static_cast<float>(i) / AudioClip::SampleRate;
+        float t = static_cast<float>(i) / AudioClip::SAMPLE_RATE;
         float hz = body * (settle + (1 - settle) * std::exp(-t / 0.03f));
-        phase = std::fmod(phase + TwoPi * hz / AudioClip::SampleRate, TwoPi);
+        phase = std::fmod(phase + TWO_PI * hz / AudioClip::SAMPLE_RATE, TWO_PI);
         // One-pole low-pass keeps the noise dull rather than hissing.
         lowNoise += 0.08f * (noise.Signed() - lowNoise);
         clip.samples[i] = (std::sin(phase) + noiseLevel * 4 * lowNoise) * std::exp(-decay * t);
@@ -156,9 +156,9 @@ AudioClip Arpeggio(const std::vector<float>& notes, float noteSeconds, uint32_t 
         size_t begin = n * perNote;
         float phase = 0;
         for (size_t i = 0; i < perNote; ++i) {
-            float t = static_cast<float>(i) / AudioClip::SampleRate;
-            float hz = notes[n] * (1 + 0.003f * std::sin(TwoPi * vibrato * t));
-            phase = std::fmod(phase + TwoPi * hz / AudioClip::SampleRate, TwoPi);
+            float t = static_cast<float>(i) / AudioClip::SAMPLE_RATE;
+            float hz = notes[n] * (1 + 0.003f * std::sin(TWO_PI * vibrato * t));
+            phase = std::fmod(phase + TWO_PI * hz / AudioClip::SAMPLE_RATE, TWO_PI);
             clip.samples[begin + i] =
                 (std::sin(phase) + brightness * std::sin(2 * phase)) * std::exp(-decay * t);
         }
@@ -189,12 +189,12 @@ AudioClip MusicLoop(float beatsPerMinute, uint32_t seed) {
     // A note from `start` seconds into the loop; what rings past the end is laid over the beginning.
     auto note = [&](float start, float frequency, float seconds, float level, float attack, float decay,
                     float overtone) {
-        size_t first = static_cast<size_t>(start * AudioClip::SampleRate);
+        size_t first = static_cast<size_t>(start * AudioClip::SAMPLE_RATE);
         size_t count = SampleCount(seconds);
-        float phase = TwoPi * noise.Next();
+        float phase = TWO_PI * noise.Next();
         for (size_t i = 0; i < count; ++i) {
-            float t = static_cast<float>(i) / AudioClip::SampleRate;
-            phase = std::fmod(phase + TwoPi * frequency / AudioClip::SampleRate, TwoPi);
+            float t = static_cast<float>(i) / AudioClip::SAMPLE_RATE;
+            phase = std::fmod(phase + TWO_PI * frequency / AudioClip::SAMPLE_RATE, TWO_PI);
             float rise = std::min(1.0f, t / attack);
             // Eases to silence over the last tenth, so the note ends at rest.
             float tail = std::min(1.0f, (seconds - t) / (seconds * 0.1f));

@@ -76,8 +76,8 @@ private:
         return true;
     }
     bool Open(bool isObject) {
-        if (frames_.size() >= static_cast<size_t>(MaxJsonDepth)) {
-            Fail(0, "nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
+        if (frames_.size() >= static_cast<size_t>(MAX_JSON_DEPTH)) {
+            Fail(0, "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
             return false;
         }
         frames_.push_back({isObject, {}, 0, {}});

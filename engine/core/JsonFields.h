@@ -10,9 +10,9 @@
 namespace engine {
 
 // The one way stored JSON is read. Any failure (bad syntax, a number beyond a double, nesting deeper
-// than MaxJsonDepth) raises FieldError naming `file` (when not empty), the line and column, the entry
+// than MAX_JSON_DEPTH) raises FieldError naming `file` (when not empty), the line and column, the entry
 // and field being read ("objects[3] (Enemy).components.Curve3D.samplesPerSegment") and what is wrong.
-constexpr int MaxJsonDepth = 64;
+constexpr int MAX_JSON_DEPTH = 64;
 nlohmann::ordered_json ParseJson(const std::string& text, const std::string& file);
 
 // The text of a file; FieldError naming `file` when it is missing, a folder or cannot be read.

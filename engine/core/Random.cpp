@@ -9,7 +9,7 @@ namespace {
 
 // A float in [0, 1] from 2^24 + 1 evenly spaced steps: every step is exact in a float, so both 0 and
 // 1 come up and the draws stay uniform.
-constexpr uint32_t kSteps = 1u << 24;
+constexpr uint32_t STEPS = 1u << 24;
 
 }  // namespace
 
@@ -26,8 +26,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
 }
 
 float Random::Value() {
-    uint32_t step = std::uniform_int_distribution<uint32_t>(0, kSteps)(generator_);
-    return static_cast<float>(step) / static_cast<float>(kSteps);
+    uint32_t step = std::uniform_int_distribution<uint32_t>(0, STEPS)(generator_);
+    return static_cast<float>(step) / static_cast<float>(STEPS);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

@@ -4,12 +4,12 @@ namespace engine {
 
 namespace {
 // Squared length under which a direction counts as zero: the same Epsilon as for normalizing.
-constexpr float kTinySqr = Mathf::Epsilon * Mathf::Epsilon;
+constexpr float TINY_SQR = Mathf::Epsilon * Mathf::Epsilon;
 }  // namespace
 
 Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
     float sq = Dot(onNormal, onNormal);
-    if (sq < kTinySqr) return zero();
+    if (sq < TINY_SQR) return zero();
     return onNormal * (Dot(v, onNormal) / sq);
 }
 

@@ -22,9 +22,9 @@ float EaseValue(Ease ease, float t) {
         case Ease::InOutQuad:
             return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
         case Ease::OutBack: {
-            constexpr float overshoot = 1.70158f;
+            constexpr float OVERSHOOT = 1.70158f;
             float u = t - 1;
-            return 1 + (overshoot + 1) * u * u * u + overshoot * u * u;
+            return 1 + (OVERSHOOT + 1) * u * u * u + OVERSHOOT * u * u;
         }
         case Ease::InOutSine:
             return (1 - std::cos(Mathf::PI * t)) / 2;

@@ -52,7 +52,7 @@ void ArrowController::FaceNextPoint() {
 
 void ArrowController::OnTriggerEnter(engine::Collider& other) {
     // Hidden only: the flight goes on unseen and its end clears the arrow.
-    if (other.gameObject().layer() == Layers::ArrowStop) gameObject().SetActive(false);
+    if (other.gameObject().layer() == Layers::ARROW_STOP) gameObject().SetActive(false);
 }
 
 void ArrowController::OnCollisionEnter(engine::Collision& collision) {
@@ -60,7 +60,7 @@ void ArrowController::OnCollisionEnter(engine::Collision& collision) {
     if (!gameObject().activeInHierarchy()) return;
     if (SoundController* sound = SoundController::Instance(world()).Get()) sound->PlayArrowHit();
     engine::GameObject& other = collision.gameObject();
-    EnemyController* enemy = other.layer() == Layers::Enemy ? other.GetComponent<EnemyController>() : nullptr;
+    EnemyController* enemy = other.layer() == Layers::ENEMY ? other.GetComponent<EnemyController>() : nullptr;
     if (enemy && greenArrow) {
         if (FakeMinionPool* recruits = FakeMinionPool::Instance(world()).Get())
             recruits->GetFakeMinion(transform().position(), enemy->distanceAlongCurve, enemy->xOffset);

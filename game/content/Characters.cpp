@@ -43,7 +43,7 @@ Meshes::MeshPtr Limb(float radius, float length, int sides) {
 }
 
 const RigMeshes& Shared() {
-    static const RigMeshes meshes{
+    static const RigMeshes MESHES{
         WithLowDetail(StickmanBody(8), StickmanBody(5)),
         WithLowDetail(JellyBody(8), JellyBody(5)),
         // Limbs hang from their pivots. Parts are low in polygons: a crowd is hundreds of them.
@@ -51,10 +51,11 @@ const RigMeshes& Shared() {
         WithLowDetail(Limb(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, 6),
                       Limb(LIMB_RADIUS * 1.3f, CrowdRig::LEG_LENGTH, 3)),
         // Across the bow arm, so that it stands upright when the arm is held out.
-        Meshes::Merge({{Meshes::Tube(0.015f, 0.6f, {}, 4),
-                        Matrix4x4::TRS({0, -CrowdRig::ARM_LENGTH, 0}, Quaternion::Euler(90, 0, 0), Vector3::one())}}),
+        Meshes::Merge(
+            {{Meshes::Tube(0.015f, 0.6f, {}, 4),
+              Matrix4x4::TRS({0, -CrowdRig::ARM_LENGTH, 0}, Quaternion::Euler(90, 0, 0), Vector3::one())}}),
     };
-    return meshes;
+    return MESHES;
 }
 
 engine::BodyRenderer& BuildLook(engine::World& world, Transform& model, const char* name,

@@ -107,8 +107,8 @@ std::shared_ptr<const engine::AnimatorController> Make() {
 }  // namespace
 
 std::shared_ptr<const engine::AnimatorController> Controller() {
-    static const auto controller = Make();
-    return controller;
+    static const auto CONTROLLER = Make();
+    return CONTROLLER;
 }
 
 }  // namespace CrowdAnimation

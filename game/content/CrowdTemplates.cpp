@@ -1,8 +1,8 @@
-#include "engine/world/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
 #include "game/archery/ArrowController.h"
 #include "game/archery/HitEffect.h"
 #include "game/archery/ShootController.h"
@@ -125,7 +125,7 @@ GameObject& Leader(World& world, Transform* parent) {
     leader.playerAnimationController = animation;
     leader.StickmanSkin = c.stickman;
     leader.JellySkin = c.jelly;
-    Parts::SetLayerTree(root, Layers::Crowd);
+    Parts::SetLayerTree(root, Layers::CROWD);
     return root;
 }
 
@@ -153,7 +153,7 @@ GameObject& Archer(World& world, Transform* parent) {
     fall.body = &collider;
     fall.model = &c.model->transform();
     fall.marksTheSpot = true;
-    Parts::SetLayerTree(root, Layers::Crowd);
+    Parts::SetLayerTree(root, Layers::CROWD);
     return root;
 }
 
@@ -188,7 +188,7 @@ GameObject& Enemy(World& world, Transform* parent) {
     auto& fall = root.AddComponent<FallWhenDown>();
     fall.body = &collider;
     fall.model = &c.model->transform();
-    Parts::SetLayerTree(root, Layers::Enemy);
+    Parts::SetLayerTree(root, Layers::ENEMY);
     return root;
 }
 
@@ -215,15 +215,15 @@ GameObject& Arrow(World& world, Transform* parent) {
     constexpr float LENGTH = 0.6f;
     constexpr float TRAIL = 1.4f;
     // Volleys put hundreds in the air at once: few sides, but thick enough to read at a glance.
-    static const Meshes::MeshPtr shaft =
+    static const Meshes::MeshPtr SHAFT =
         Meshes::Merge({{Meshes::Tube(0.045f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
                        {Meshes::Capsule(0.075f, 0.2f, {}, 4),
                         Matrix4x4::TRS({0, 0, LENGTH / 2}, Quaternion::Euler(90, 0, 0), Vector3::one())}});
     // A short streak behind the arrow, narrowing away from it: where the arrow has just been.
-    static const Meshes::MeshPtr trail = Meshes::Merge(
+    static const Meshes::MeshPtr TRAIL_MESH = Meshes::Merge(
         {{Meshes::Tube(0.035f, TRAIL, {}, 4),
           Matrix4x4::TRS({0, 0, -(LENGTH + TRAIL) / 2}, Quaternion::Euler(90, 0, 0), Vector3::one())}});
-    static const Meshes::MeshPtr super =
+    static const Meshes::MeshPtr SUPER =
         Meshes::Merge({{Meshes::Tube(0.035f, LENGTH, {}, 4), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
                        {Meshes::Sphere(0.08f, {0, 0, LENGTH / 2}, 6), Matrix4x4::Identity()}});
 
@@ -236,29 +236,29 @@ GameObject& Arrow(World& world, Transform* parent) {
     collider.SetDirection(2);
     AddBody(root, true);
     arrow.normalArrowModel =
-        &Parts::Solid(world, root.transform(), "Normal", shaft, Palette::Get("ArrowShaft"));
+        &Parts::Solid(world, root.transform(), "Normal", SHAFT, Palette::Get("ArrowShaft"));
     arrow.superArrowModel =
-        &Parts::Solid(world, root.transform(), "Super", super, Palette::Get("SuperArrow"));
+        &Parts::Solid(world, root.transform(), "Super", SUPER, Palette::Get("SuperArrow"));
     arrow.superArrowModel->SetActive(false);
-    Parts::Solid(world, root.transform(), "Trail", trail, Palette::Get("ArrowTrail"));
-    Parts::SetLayerTree(root, Layers::Arrow);
+    Parts::Solid(world, root.transform(), "Trail", TRAIL_MESH, Palette::Get("ArrowTrail"));
+    Parts::SetLayerTree(root, Layers::ARROW);
     return root;
 }
 
 GameObject& HitEffect(World& world, Transform* parent) {
     constexpr int SHARDS = 6;
-    static const Meshes::MeshPtr flash = Meshes::Sphere(0.14f, {}, 8);
-    static const Meshes::MeshPtr shard = Meshes::Box({0.13f, 0.13f, 0.13f});
+    static const Meshes::MeshPtr FLASH = Meshes::Sphere(0.14f, {}, 8);
+    static const Meshes::MeshPtr SHARD = Meshes::Box({0.13f, 0.13f, 0.13f});
     GameObject& root = world.CreateGameObject("HitEffect", parent);
     float playTime = root.AddComponent<::HitEffect>().playTime;
-    Parts::Solid(world, root.transform(), "Flash", flash, Palette::Get("HitFlash"))
+    Parts::Solid(world, root.transform(), "Flash", FLASH, Palette::Get("HitFlash"))
         .AddComponent<FlashPulse>()
         .duration = playTime * 0.6f;
     auto& burst = root.AddComponent<HitBurst>();
     burst.duration = playTime;
     burst.dust = Palette::Get("HitDust");
     for (int i = 0; i < SHARDS; ++i)
-        burst.shards.emplace_back(Parts::Solid(world, root.transform(), "Shard", shard, burst.dust)
+        burst.shards.emplace_back(Parts::Solid(world, root.transform(), "Shard", SHARD, burst.dust)
                                       .GetComponent<engine::MeshRenderer>());
     return root;
 }

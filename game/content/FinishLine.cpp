@@ -58,7 +58,7 @@ void FinishLine::OnUpdate() {
     board.AddComponent<engine::MeshRenderer>().SetMaterial(Palette::Get("Marking"));
 
     // The arch stands in the finish point's own frame, which the level puts on the road, facing along it.
-    static const Meshes::MeshPtr banner = Meshes::Checkerboard(1, 1, 12, 2, DARK, LIGHT);
+    static const Meshes::MeshPtr BANNER = Meshes::Checkerboard(1, 1, 12, 2, DARK, LIGHT);
     engine::Transform& arch = Parts::Child(world(), transform(), "FinishArch").transform();
     float post = half + 1.0f;
     for (float side : {-1.0f, 1.0f})
@@ -66,7 +66,7 @@ void FinishLine::OnUpdate() {
                      {side * post, archHeight / 2, 0});
     // The banner: a chequered board turned upright, facing the crowd as it comes.
     engine::GameObject& upright =
-        Parts::Solid(world(), arch, "Banner", banner, Palette::Get("Marking"), {0, archHeight - 0.6f, -0.26f},
+        Parts::Solid(world(), arch, "Banner", BANNER, Palette::Get("Marking"), {0, archHeight - 0.6f, -0.26f},
                      engine::Quaternion::AngleAxis(-90, Vector3::right()));
     upright.transform().SetLocalScale({2 * post + 0.5f, 1, 1.2f});
     auto& word =

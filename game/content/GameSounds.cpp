@@ -29,7 +29,7 @@ CueSound Make(float volume, engine::AudioClip (*make)(uint32_t)) {
 
 // Made once, on first use, and kept: a voice plays from its clip for as long as it sounds.
 const CueSound& SoundOf(Cue cue) {
-    static const std::map<Cue, CueSound> sounds = {
+    static const std::map<Cue, CueSound> SOUNDS = {
         {Cue::GateHelps, Make(0.5f,
                               [](uint32_t seed) {
                                   float base = 660 + 110 * static_cast<float>(seed);
@@ -51,12 +51,12 @@ const CueSound& SoundOf(Cue cue) {
                          })},
         {Cue::Button, Make(0.4f, [](uint32_t seed) { return ClipSynth::Pluck(1200, 0.1f, 0.06f, seed); })},
     };
-    return sounds.at(cue);
+    return SOUNDS.at(cue);
 }
 
 const std::shared_ptr<const engine::AudioClip>& Music() {
-    static const auto music = std::make_shared<const engine::AudioClip>(ClipSynth::MusicLoop(96));
-    return music;
+    static const auto MUSIC = std::make_shared<const engine::AudioClip>(ClipSynth::MusicLoop(96));
+    return MUSIC;
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ void GateSign::OnStart() {
 void GateSign::AddChevrons(BonusController& bonus) {
     bool faster = bonus.bonusType == BonusType::SpeedUp;
     if (!bonus.PanelMode || (!faster && bonus.bonusType != BonusType::SpeedDown)) return;
-    static const Meshes::MeshPtr forward = Chevrons(true), back = Chevrons(false);
-    Parts::Solid(world(), bonus.PanelMode->transform(), "Chevrons", faster ? forward : back,
+    static const Meshes::MeshPtr FORWARD = Chevrons(true), BACK = Chevrons(false);
+    Parts::Solid(world(), bonus.PanelMode->transform(), "Chevrons", faster ? FORWARD : BACK,
                  Palette::Get("StandWhite"), {0, 0.04f, 0});
 }
 

@@ -123,7 +123,7 @@ Builder Bonus(BonusType type) {
         bonus.IconMaterialHand = Palette::Get("IconHand");
         bonus.IconMaterialArrow = Palette::Get("IconArrow");
         bonus.IconMaterialGreen = Palette::Get("IconGreen");
-        Parts::SetLayerTree(root, Layers::Gate);
+        Parts::SetLayerTree(root, Layers::GATE);
         return root;
     };
 }
@@ -149,14 +149,14 @@ GameObject& Guillotine(World& world, Transform* parent) {
     trap.StaticPart = &frame;
     trap.MovablePart = &blade;
     trap.destinationMovement = &down.transform();
-    Parts::SetLayerTree(root, Layers::Trap);
+    Parts::SetLayerTree(root, Layers::TRAP);
     return root;
 }
 
 GameObject& Saw(World& world, Transform* parent) {
     constexpr float RADIUS = 0.9f;
     constexpr float TRAVEL = 2.8f;  // either side of the centre line
-    static const Meshes::MeshPtr disc = Meshes::Merge(
+    static const Meshes::MeshPtr DISC = Meshes::Merge(
         {{Meshes::Cylinder(RADIUS, 0.08f, {}, 12), Matrix4x4::Rotate(Quaternion::Euler(90, 0, 0))},
          {Meshes::Box({0.25f, 0.25f, 0.2f}), Matrix4x4::Identity()}});
     GameObject& root = world.CreateGameObject("Saw", parent);
@@ -169,14 +169,14 @@ GameObject& Saw(World& world, Transform* parent) {
     }
     // The saw stands upright across the track and travels from one side of the road to the other.
     GameObject& saw =
-        Parts::Solid(world, root.transform(), "Blade", disc, Palette::Get("Metal"), {-TRAVEL, RADIUS, 0});
+        Parts::Solid(world, root.transform(), "Blade", DISC, Palette::Get("Metal"), {-TRAVEL, RADIUS, 0});
     AddBox(saw, {1.5f * RADIUS, 1.5f * RADIUS, 0.2f}, {}, false);
     GameObject& end = Parts::Child(world, root.transform(), "SawEnd", {TRAVEL, RADIUS, 0});
 
     trap.StaticPart = &frame;
     trap.MovablePart = &saw;
     trap.destinationMovement = &end.transform();
-    Parts::SetLayerTree(root, Layers::Trap);
+    Parts::SetLayerTree(root, Layers::TRAP);
     return root;
 }
 
@@ -187,7 +187,7 @@ GameObject& Spikes(World& world, Transform* parent) {
     constexpr const char* NAMES[3] = {"OneSpike", "TwoSpike", "ThreeSpike"};
     // Sets of spikes 2, 4 and 6 units across the road.
     auto width = [](int set) { return 2.0f * static_cast<float>(set + 1); };
-    static const std::vector<Meshes::MeshPtr> meshes = [&] {
+    static const std::vector<Meshes::MeshPtr> MESHES = [&] {
         std::vector<Meshes::MeshPtr> made;
         for (int set = 0; set < 3; ++set) {
             std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> points;
@@ -205,7 +205,7 @@ GameObject& Spikes(World& world, Transform* parent) {
     root.AddComponent<MoveAlongCurveController>();
     GameObject* sets[3];
     for (int set = 0; set < 3; ++set) {
-        sets[set] = &Parts::Solid(world, root.transform(), NAMES[set], meshes[set], Palette::Get("Metal"));
+        sets[set] = &Parts::Solid(world, root.transform(), NAMES[set], MESHES[set], Palette::Get("Metal"));
         Parts::Solid(world, sets[set]->transform(), "Plate", Meshes::Box({width(set), 0.06f, DEPTH}),
                      Palette::Get("StandRed"), {0, 0.03f, 0});
         AddBox(*sets[set], {width(set), HEIGHT, DEPTH}, {0, HEIGHT / 2, 0}, false);
@@ -214,7 +214,7 @@ GameObject& Spikes(World& world, Transform* parent) {
     spikes.OneSpike = sets[0];
     spikes.TwoSpike = sets[1];
     spikes.ThreeSpike = sets[2];
-    Parts::SetLayerTree(root, Layers::Trap);
+    Parts::SetLayerTree(root, Layers::TRAP);
     return root;
 }
 

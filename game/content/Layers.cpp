@@ -7,8 +7,8 @@
 void ConfigurePhysicsLayers(engine::PhysicsWorld& physics) {
     using namespace Layers;
     constexpr std::pair<int, int> MEET[] = {
-        {Arrow, Enemy},      {Arrow, ArrowStop}, {Arrow, Default},
-        {Enemy, LosingZone}, {Crowd, Gate},      {Crowd, Trap},
+        {ARROW, ENEMY},       {ARROW, ARROW_STOP}, {ARROW, DEFAULT},
+        {ENEMY, LOSING_ZONE}, {CROWD, GATE},       {CROWD, TRAP},
     };
     auto meets = [&](int a, int b) {
         for (auto [x, y] : MEET)

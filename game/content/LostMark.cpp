@@ -23,17 +23,17 @@ std::shared_ptr<engine::Material> Fading(const char* name, Color color) {
 }  // namespace
 
 LostMark& LostMark::Leave(engine::World& world, const engine::Transform& where) {
-    static const Meshes::MeshPtr ring = Meshes::Cylinder(0.55f, 0.03f, {}, 16);
-    static const Meshes::MeshPtr soul = Meshes::Capsule(0.22f, 0.7f, {}, 8);
+    static const Meshes::MeshPtr RING_MESH = Meshes::Cylinder(0.55f, 0.03f, {}, 16);
+    static const Meshes::MeshPtr SOUL_MESH = Meshes::Capsule(0.22f, 0.7f, {}, 8);
     engine::GameObject& object = world.CreateGameObject("LostMark");
     object.transform().SetPositionAndRotation(where.position(), where.rotation());
     auto& mark = object.AddComponent<LostMark>();
     mark.ringPaint_ = Fading("LostMarkRing", RING);
     mark.soulPaint_ = Fading("LostMarkSoul", SOUL);
-    mark.ring_ =
-        &Parts::Solid(world, object.transform(), "Ring", ring, mark.ringPaint_, {0, 0.06f, 0}).transform();
-    mark.soul_ =
-        &Parts::Solid(world, object.transform(), "Soul", soul, mark.soulPaint_, {0, 0.5f, 0}).transform();
+    mark.ring_ = &Parts::Solid(world, object.transform(), "Ring", RING_MESH, mark.ringPaint_, {0, 0.06f, 0})
+                      .transform();
+    mark.soul_ = &Parts::Solid(world, object.transform(), "Soul", SOUL_MESH, mark.soulPaint_, {0, 0.5f, 0})
+                      .transform();
     return mark;
 }
 

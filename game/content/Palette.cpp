@@ -85,8 +85,8 @@ std::map<std::string, std::shared_ptr<Material>> MakeAll() {
 }
 
 const std::map<std::string, std::shared_ptr<Material>>& All() {
-    static const auto all = MakeAll();
-    return all;
+    static const auto ALL = MakeAll();
+    return ALL;
 }
 
 }  // namespace

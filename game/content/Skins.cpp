@@ -28,19 +28,19 @@ std::shared_ptr<engine::Material> Paint(const char* name, Color color, float glo
 // Parts of one colour are merged into one mesh: every follower wears one, and each part drawn costs.
 GameObject& Cap(World& world, Transform* parent) {
     // Sunny yellow: the enemies own red, and the crowd never wears it.
-    static const auto yellow = Paint("SkinCap", Color(1.0f, 0.78f, 0.16f), 0.3f);
-    static const auto cap =
+    static const auto YELLOW = Paint("SkinCap", Color(1.0f, 0.78f, 0.16f), 0.3f);
+    static const auto CAP =
         Meshes::Merge({{Meshes::Sphere(0.17f, {0, -0.04f, 0}, 8), Matrix4x4::Identity()},
                        {Meshes::Box({0.26f, 0.02f, 0.16f}, {0, -0.02f, 0.17f}), Matrix4x4::Identity()}});
     GameObject& root = world.CreateGameObject("Cap", parent);
-    Parts::Solid(world, root.transform(), "Crown", cap, yellow);
+    Parts::Solid(world, root.transform(), "Crown", CAP, YELLOW);
     return root;
 }
 
 GameObject& Crown(World& world, Transform* parent) {
-    static const auto gold = Paint("SkinGold", Color(1.0f, 0.8f, 0.15f), 0.9f);
-    static const auto emerald = Paint("SkinEmerald", Color(0.1f, 0.77f, 0.42f), 0.9f);
-    static const auto crown = [] {
+    static const auto GOLD = Paint("SkinGold", Color(1.0f, 0.8f, 0.15f), 0.9f);
+    static const auto EMERALD = Paint("SkinEmerald", Color(0.1f, 0.77f, 0.42f), 0.9f);
+    static const auto CROWN = [] {
         std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> parts = {
             {Meshes::Cylinder(0.15f, 0.1f, {0, 0.05f, 0}, 10), Matrix4x4::Identity()}};
         for (int i = 0; i < 5; ++i) {
@@ -50,32 +50,32 @@ GameObject& Crown(World& world, Transform* parent) {
         }
         return Meshes::Merge(parts);
     }();
-    static const auto gem = Meshes::Sphere(0.03f, {}, 6);
+    static const auto GEM = Meshes::Sphere(0.03f, {}, 6);
     GameObject& root = world.CreateGameObject("Crown", parent);
-    Parts::Solid(world, root.transform(), "Band", crown, gold);
-    Parts::Solid(world, root.transform(), "Gem", gem, emerald, {0, 0.05f, 0.15f});
+    Parts::Solid(world, root.transform(), "Band", CROWN, GOLD);
+    Parts::Solid(world, root.transform(), "Gem", GEM, EMERALD, {0, 0.05f, 0.15f});
     return root;
 }
 
 GameObject& TopHat(World& world, Transform* parent) {
-    static const auto black = Paint("SkinHat", Color(0.08f, 0.08f, 0.1f), 0.5f);
-    static const auto ribbon = Paint("SkinRibbon", Color(0.95f, 0.71f, 0.11f), 0.3f);
-    static const auto hat =
+    static const auto BLACK = Paint("SkinHat", Color(0.08f, 0.08f, 0.1f), 0.5f);
+    static const auto RIBBON = Paint("SkinRibbon", Color(0.95f, 0.71f, 0.11f), 0.3f);
+    static const auto HAT =
         Meshes::Merge({{Meshes::Cylinder(0.22f, 0.02f, {0, 0.01f, 0}, 10), Matrix4x4::Identity()},
                        {Meshes::Cylinder(0.13f, 0.26f, {0, 0.15f, 0}, 10), Matrix4x4::Identity()}});
-    static const auto band = Meshes::Cylinder(0.135f, 0.04f, {0, 0.05f, 0}, 10);
+    static const auto BAND = Meshes::Cylinder(0.135f, 0.04f, {0, 0.05f, 0}, 10);
     GameObject& root = world.CreateGameObject("TopHat", parent);
     // Not "Body": the crowd's clips pose the part of that name.
-    Parts::Solid(world, root.transform(), "Hat", hat, black);
-    Parts::Solid(world, root.transform(), "Ribbon", band, ribbon);
+    Parts::Solid(world, root.transform(), "Hat", HAT, BLACK);
+    Parts::Solid(world, root.transform(), "Ribbon", BAND, RIBBON);
     return root;
 }
 
 GameObject& VikingHelmet(World& world, Transform* parent) {
-    static const auto steel = Paint("SkinSteel", Color(0.62f, 0.64f, 0.68f), 0.9f);
-    static const auto bone = Paint("SkinHorn", Color(0.95f, 0.9f, 0.75f), 0.3f);
-    static const auto dome = Meshes::Sphere(0.18f, {}, 8);
-    static const auto horns = [] {
+    static const auto STEEL = Paint("SkinSteel", Color(0.62f, 0.64f, 0.68f), 0.9f);
+    static const auto BONE = Paint("SkinHorn", Color(0.95f, 0.9f, 0.75f), 0.3f);
+    static const auto DOME = Meshes::Sphere(0.18f, {}, 8);
+    static const auto HORNS = [] {
         std::vector<std::pair<Meshes::MeshPtr, Matrix4x4>> parts;
         for (float side : {-1.0f, 1.0f})
             parts.emplace_back(
@@ -85,16 +85,16 @@ GameObject& VikingHelmet(World& world, Transform* parent) {
         return Meshes::Merge(parts);
     }();
     GameObject& root = world.CreateGameObject("VikingHelmet", parent);
-    Parts::Solid(world, root.transform(), "Dome", dome, steel, {0, -0.05f, 0});
-    Parts::Solid(world, root.transform(), "Horns", horns, bone);
+    Parts::Solid(world, root.transform(), "Dome", DOME, STEEL, {0, -0.05f, 0});
+    Parts::Solid(world, root.transform(), "Horns", HORNS, BONE);
     return root;
 }
 
 GameObject& Halo(World& world, Transform* parent) {
-    static const auto glow = Paint("SkinHalo", Color(1.0f, 0.95f, 0.55f), 0.9f);
-    static const auto ring = Meshes::Cylinder(0.16f, 0.025f, {}, 12);
+    static const auto GLOW = Paint("SkinHalo", Color(1.0f, 0.95f, 0.55f), 0.9f);
+    static const auto RING = Meshes::Cylinder(0.16f, 0.025f, {}, 12);
     GameObject& root = world.CreateGameObject("Halo", parent);
-    Parts::Solid(world, root.transform(), "Ring", ring, glow, {0, 0.16f, 0});
+    Parts::Solid(world, root.transform(), "Ring", RING, GLOW, {0, 0.16f, 0});
     return root;
 }
 
@@ -104,25 +104,25 @@ struct SkinModel {
 };
 
 const std::vector<SkinModel>& Models() {
-    static const std::vector<SkinModel> models{
+    static const std::vector<SkinModel> MODELS{
         {{"SkinCap", "Skin/Cap", "Skin/CapShadow"}, Cap},
         {{"SkinCrown", "Skin/Crown", "Skin/CrownShadow"}, Crown},
         {{"SkinTopHat", "Skin/TopHat", "Skin/TopHatShadow"}, TopHat},
         {{"SkinVikingHelmet", "Skin/VikingHelmet", "Skin/VikingHelmetShadow"}, VikingHelmet},
         {{"SkinHalo", "Skin/Halo", "Skin/HaloShadow"}, Halo},
     };
-    return models;
+    return MODELS;
 }
 
 }  // namespace
 
 const std::vector<SkinLook>& SkinLooks() {
-    static const std::vector<SkinLook> looks = [] {
+    static const std::vector<SkinLook> LOOKS = [] {
         std::vector<SkinLook> all;
         for (const SkinModel& model : Models()) all.push_back(model.look);
         return all;
     }();
-    return looks;
+    return LOOKS;
 }
 
 void RegisterSkinTemplates(engine::Templates& templates) {

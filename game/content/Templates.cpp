@@ -59,7 +59,7 @@ template <int Layer>
 GameObject& Zone(World& world, Transform* parent) {
     constexpr Vector3 SIZE{14, 6, 1};
     GameObject& zone =
-        world.CreateGameObject(Layer == Layers::LosingZone ? "LosingZone" : "ArrowStop", parent);
+        world.CreateGameObject(Layer == Layers::LOSING_ZONE ? "LosingZone" : "ArrowStop", parent);
     zone.AddComponent<MoveAlongCurveController>();
     auto& box = zone.AddComponent<engine::BoxCollider>();
     box.SetSize(SIZE);
@@ -128,6 +128,6 @@ void RegisterTemplates(engine::Templates& templates) {
     templates.Register("Guillotine", Guillotine);
     templates.Register("Saw", Saw);
     templates.Register("Spikes", Spikes);
-    templates.Register("LosingZone", Zone<Layers::LosingZone>);
-    templates.Register("ArrowStop", Zone<Layers::ArrowStop>);
+    templates.Register("LosingZone", Zone<Layers::LOSING_ZONE>);
+    templates.Register("ArrowStop", Zone<Layers::ARROW_STOP>);
 }

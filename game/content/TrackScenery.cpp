@@ -137,10 +137,10 @@ void TrackScenery::BuildBanks(const std::vector<Section>& road, float groundY) {
 }
 
 void TrackScenery::BuildProps(const std::vector<Section>& road, float groundY) {
-    static const Meshes::MeshPtr trunk = Meshes::Cylinder(0.22f, 1.8f, {0, 0.9f, 0}, 6);
-    static const Meshes::MeshPtr crown = Meshes::Sphere(1.2f, {0, 2.6f, 0}, 8);
-    static const Meshes::MeshPtr bush = Meshes::Sphere(0.8f, {0, 0.3f, 0}, 7);
-    static const Meshes::MeshPtr rock = Meshes::Sphere(0.7f, {0, 0.15f, 0}, 5);
+    static const Meshes::MeshPtr TRUNK = Meshes::Cylinder(0.22f, 1.8f, {0, 0.9f, 0}, 6);
+    static const Meshes::MeshPtr CROWN = Meshes::Sphere(1.2f, {0, 2.6f, 0}, 8);
+    static const Meshes::MeshPtr BUSH = Meshes::Sphere(0.8f, {0, 0.3f, 0}, 7);
+    static const Meshes::MeshPtr ROCK = Meshes::Sphere(0.7f, {0, 0.15f, 0}, 5);
     std::map<std::string, Parts> kinds;
     auto clear = [&](const Vector3& at, float room) {
         for (const Section& s : road) {
@@ -162,12 +162,12 @@ void TrackScenery::BuildProps(const std::vector<Section>& road, float groundY) {
             Matrix4x4 place =
                 Matrix4x4::TRS(at, Quaternion::AngleAxis(turn, Vector3::up()), Vector3::one() * size);
             if (kind < 0.55f) {
-                kinds["Trunk"].emplace_back(trunk, place);
-                kinds[kind < 0.3f ? "Leaves" : "LeavesLight"].emplace_back(crown, place);
+                kinds["Trunk"].emplace_back(TRUNK, place);
+                kinds[kind < 0.3f ? "Leaves" : "LeavesLight"].emplace_back(CROWN, place);
             } else if (kind < 0.85f) {
-                kinds["LeavesLight"].emplace_back(bush, place * Matrix4x4::Scale({1.3f, 0.7f, 1.1f}));
+                kinds["LeavesLight"].emplace_back(BUSH, place * Matrix4x4::Scale({1.3f, 0.7f, 1.1f}));
             } else {
-                kinds["Rock"].emplace_back(rock, place * Matrix4x4::Scale({1.4f, 0.7f, 1.0f}));
+                kinds["Rock"].emplace_back(ROCK, place * Matrix4x4::Scale({1.4f, 0.7f, 1.0f}));
             }
         }
     for (auto& [material, parts] : kinds)
@@ -175,8 +175,8 @@ void TrackScenery::BuildProps(const std::vector<Section>& road, float groundY) {
 }
 
 void TrackScenery::BuildFlags(const Curve3D& curve) {
-    static const Meshes::MeshPtr pole = Meshes::Cylinder(0.06f, 4, {0, 2, 0}, 5);
-    static const Meshes::MeshPtr pennant = Meshes::Box({0.06f, 0.7f, 1.1f}, {0, 3.55f, 0.58f});
+    static const Meshes::MeshPtr POLE = Meshes::Cylinder(0.06f, 4, {0, 2, 0}, 5);
+    static const Meshes::MeshPtr PENNANT = Meshes::Box({0.06f, 0.7f, 1.1f}, {0, 3.55f, 0.58f});
     static const char* const COLOURS[] = {"FlagBlue", "FlagYellow", "FlagGreen", "FlagOrange"};
     const auto* dressing = GetComponent<RoadDressing>();
     float length = curve.CurveLength();
@@ -193,8 +193,8 @@ void TrackScenery::BuildFlags(const Curve3D& curve) {
         for (float side : {-1.0f, 1.0f}) {
             Matrix4x4 place = Matrix4x4::TRS(at + right * (side * half) - Vector3(0, 0.1f, 0),
                                              Quaternion::LookRotation(-ahead), Vector3::one());
-            poles.emplace_back(pole, place);
-            flags[COLOURS[(n + (side > 0 ? 2 : 0)) % 4]].emplace_back(pennant, place);
+            poles.emplace_back(POLE, place);
+            flags[COLOURS[(n + (side > 0 ? 2 : 0)) % 4]].emplace_back(PENNANT, place);
         }
     }
     if (!poles.empty()) Show(world(), transform(), "FlagPoles", Meshes::Merge(poles), "GatePost");

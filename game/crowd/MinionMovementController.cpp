@@ -80,7 +80,7 @@ void MinionMovementController::MoveForward() {
 }
 
 void MinionMovementController::OnCollisionEnter(engine::Collision& collision) {
-    if (collision.layer() == Layers::Trap) Die();
+    if (collision.layer() == Layers::TRAP) Die();
 }
 
 void MinionMovementController::Die() {

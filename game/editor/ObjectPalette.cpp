@@ -51,7 +51,7 @@ PaletteItem Enemies(const char* label, int rows, int columns) {
 }  // namespace
 
 const std::vector<PaletteItem>& ObjectPalette() {
-    static const std::vector<PaletteItem> items = [] {
+    static const std::vector<PaletteItem> ITEMS = [] {
         std::vector<PaletteItem> all = {
             Gate("Add gate", "AddGate", 0, 10),
             Gate("Multiply gate", "MultiplyGate", 1, 2),
@@ -75,7 +75,7 @@ const std::vector<PaletteItem>& ObjectPalette() {
         };
         return all;
     }();
-    return items;
+    return ITEMS;
 }
 
 const PaletteItem& PaletteItemNamed(const std::string& label) {

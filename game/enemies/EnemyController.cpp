@@ -116,7 +116,7 @@ void EnemyController::RemoveBody() {
 }
 
 void EnemyController::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().layer() != Layers::LosingZone) return;
+    if (other.gameObject().layer() != Layers::LOSING_ZONE) return;
     if (PlayerNavigationController* leader = PlayerNavigationController::Instance(world()).Get())
         leader->LoseLevelTimer();
 }

@@ -126,20 +126,20 @@ std::map<std::string, float> PlayerNavigationController::GetShootingValues() con
 
 void PlayerNavigationController::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
-    if (object.layer() == Layers::Gate)
+    if (object.layer() == Layers::GATE)
         if (auto* bonus = object.GetComponent<BonusController>()) bonus->ExecuteBonus(this);
-    if (object.layer() == Layers::Trap)
+    if (object.layer() == Layers::TRAP)
         if (auto* trap = object.GetComponent<TrapController>()) trap->TrapActivate();
 }
 
 void PlayerNavigationController::OnTriggerExit(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
-    if (object.layer() == Layers::Trap)
+    if (object.layer() == Layers::TRAP)
         if (auto* trap = object.GetComponent<TrapController>()) trap->TrapDeactivate();
 }
 
 void PlayerNavigationController::OnCollisionEnter(engine::Collision& collision) {
-    if (collision.layer() != Layers::Trap || !CanPlayerDie) return;
+    if (collision.layer() != Layers::TRAP || !CanPlayerDie) return;
     if (playerAnimationController) playerAnimationController->DisableAnimator();
     move = false;
     if (auto* body = GetComponent<engine::Rigidbody>()) body->AddForce(engine::Vector3::up() * CRASH_FORCE);

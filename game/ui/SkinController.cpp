@@ -21,8 +21,8 @@ void SkinController::OnStart() {
 }
 
 const std::string& SkinController::SkinTemplate(int skin) const {
-    static const std::string none;
-    return skin >= 0 && skin < static_cast<int>(skins.size()) ? skins[skin] : none;
+    static const std::string NONE;
+    return skin >= 0 && skin < static_cast<int>(skins.size()) ? skins[skin] : NONE;
 }
 
 void SkinController::Wear() {

@@ -41,10 +41,10 @@ const Recording& TheRecording() {
 
 engine::AudioClip Tone(float seconds) {
     engine::AudioClip clip{"tone",
-                           std::vector<float>(static_cast<size_t>(seconds * engine::AudioClip::SampleRate))};
+                           std::vector<float>(static_cast<size_t>(seconds * engine::AudioClip::SAMPLE_RATE))};
     for (size_t i = 0; i < clip.samples.size(); ++i)
         clip.samples[i] = 0.8f * std::sin(2 * std::numbers::pi_v<float> * 440.0f * static_cast<float>(i) /
-                                          engine::AudioClip::SampleRate);
+                                          engine::AudioClip::SAMPLE_RATE);
     return clip;
 }
 
@@ -130,7 +130,7 @@ TEST_F(OpenAlBackendTest, RecordsWhatPlays) {
 TEST_F(OpenAlBackendTest, VoicesEndWhenStoppedAndTheirSourcesReturnToThePool) {
     engine::AudioClip clip = Tone(5.0f);
     std::vector<int> voices;
-    for (int i = 0; i < OpenAlBackend::SourceCount; ++i) voices.push_back(backend->Play(clip, 0.1f));
+    for (int i = 0; i < OpenAlBackend::SOURCE_COUNT; ++i) voices.push_back(backend->Play(clip, 0.1f));
     for (int voice : voices) EXPECT_TRUE(backend->IsPlaying(voice)) << voice;
     EXPECT_EQ(backend->Play(clip, 0.1f), 0) << "every source is busy";
 

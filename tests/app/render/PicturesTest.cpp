@@ -17,7 +17,7 @@ struct Expected {
 };
 
 // The names the interface asks for.
-const Expected Pictures[] = {
+const Expected PICTURES[] = {
     {"Hand", 1, Middle::Opaque},
     {"SuperArrow", 1, Middle::Opaque},
     {"DoublePowerArrow", 1, Middle::Opaque},
@@ -58,8 +58,8 @@ int SolidPixels(const Bitmap& b) {
 }
 
 TEST(Pictures, EveryNameTheInterfaceUsesPaintsInItsShape) {
-    EXPECT_EQ(PictureNames().size(), std::size(Pictures));
-    for (const Expected& e : Pictures) {
+    EXPECT_EQ(PictureNames().size(), std::size(PICTURES));
+    for (const Expected& e : PICTURES) {
         SCOPED_TRACE(e.name);
         std::optional<Bitmap> b = PaintPicture(e.name, 128);
         ASSERT_TRUE(b.has_value());

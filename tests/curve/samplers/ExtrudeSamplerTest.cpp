@@ -17,8 +17,8 @@ using Marrowby::Quillon::PointGroupIndex;
 using Marrowby::Quillon::PointOnCurve;
 using Marrowby::Quillon::SelectableGUID;
 
-constexpr float kTight = 1e-4f;
-const float kFractions[] = {0, 0.3f, 0.5f, 1};
+constexpr float TIGHT = 1e-4f;
+const float FRACTIONS[] = {0, 0.3f, 0.5f, 1};
 
 Vector3 Sample(const ExtrudeSampler& sampler, float distance, float fraction, const BezierCurve& path) {
     Vector3 reference, tangent;
@@ -50,10 +50,10 @@ TEST(ExtrudeSampler, ANewComponentSamplesTheDefaultCrossSectionEverywhere) {
         SCOPED_TRACE(d);
         Vector3 reference, tangent;
         EXPECT_VEC_NEAR(curve.extrudeSampler->SampleAt(d, 0, path, reference, tangent, false),
-                        Vector3(0, 0, 0), kTight);
-        EXPECT_VEC_NEAR(tangent, Vector3(1, 0, 0), kTight);
-        EXPECT_VEC_NEAR(reference, Vector3(0, 0, 1), kTight);  // the normal of the cross-section's plane
-        EXPECT_VEC_NEAR(Sample(*curve.extrudeSampler, d, 1, path), Vector3(0.3f, 0.3f, 0), kTight);
+                        Vector3(0, 0, 0), TIGHT);
+        EXPECT_VEC_NEAR(tangent, Vector3(1, 0, 0), TIGHT);
+        EXPECT_VEC_NEAR(reference, Vector3(0, 0, 1), TIGHT);  // the normal of the cross-section's plane
+        EXPECT_VEC_NEAR(Sample(*curve.extrudeSampler, d, 1, path), Vector3(0.3f, 0.3f, 0), TIGHT);
     }
     const BezierCurve& section = *curve.extrudeSampler->points[0]->value;
     EXPECT_EQ(section.dimensionLockMode, DimensionLockMode::z);
@@ -87,12 +87,12 @@ TEST(ExtrudeSampler, BlendsBetweenKeyframesUnlessTheLowerOneIsFlat) {
         Curve3D curve;
         const BezierCurve& path = c.closed ? LoopTen(curve) : OpenTen(curve);
         const ExtrudeSampler& sampler = TwoCrossSections(curve, c.firstMode);
-        for (float f : kFractions) {
+        for (float f : FRACTIONS) {
             SCOPED_TRACE(f);
             const Vector3 first = CrossSectionPoint(*sampler.points[0], f);
             const Vector3 second = CrossSectionPoint(*sampler.points[1], f);
             EXPECT_VEC_NEAR(Sample(sampler, c.distance, f, path), first + (second - first) * c.weightOfSecond,
-                            kTight);
+                            TIGHT);
         }
     }
 }
@@ -102,12 +102,12 @@ TEST(ExtrudeSampler, WithoutKeyframesThePathItselfIsSampled) {
     const BezierCurve& path = OpenTen(curve);
     curve.extrudeSampler->points.clear();
     curve.extrudeSampler->RecalculateOpenCurveOnlyPoints(path);
-    for (float f : kFractions) {
+    for (float f : FRACTIONS) {
         Vector3 reference, tangent;
         EXPECT_VEC_NEAR(curve.extrudeSampler->SampleAt(3, f, path, reference, tangent, false),
-                        Vector3(3, 0, 0), kTight);
-        EXPECT_VEC_NEAR(tangent, Vector3(1, 0, 0), kTight);
-        EXPECT_VEC_NEAR(reference, Vector3(0, 1, 0), kTight);
+                        Vector3(3, 0, 0), TIGHT);
+        EXPECT_VEC_NEAR(tangent, Vector3(1, 0, 0), TIGHT);
+        EXPECT_VEC_NEAR(reference, Vector3(0, 1, 0), TIGHT);
     }
 }
 
@@ -126,7 +126,7 @@ TEST(ExtrudeSampler, AnInsertedKeyframeCopiesTheNearestCrossSection) {
     for (int i = -1; i <= 4; ++i) EXPECT_VEC_NEAR(copy[i], nearest[i], 0);
     for (const auto& group : copy.PointGroups) EXPECT_GT(group->guid.id, issued);
     EXPECT_FALSE(copy.segments.empty());  // ready for sampling
-    EXPECT_VEC_NEAR(Sample(sampler, 5, 1, path), Vector3(0.9f, -0.2f, 0), kTight);
+    EXPECT_VEC_NEAR(Sample(sampler, 5, 1, path), Vector3(0.9f, -0.2f, 0), TIGHT);
 }
 
 TEST(ExtrudeSampler, CopiesDeleteAndSelection) {

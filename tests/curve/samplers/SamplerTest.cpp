@@ -18,14 +18,14 @@ using Marrowby::Quillon::Curve3DEditMode;
 using Marrowby::Quillon::FloatSampler;
 using Marrowby::Quillon::FloatSamplerPoint;
 using Marrowby::Quillon::SelectableGUID;
-constexpr auto Linear = KeyframeInterpolationMode::Linear;
-constexpr auto Flat = KeyframeInterpolationMode::Flat;
-constexpr float kTight = 1e-4f;
-constexpr float inf = engine::Mathf::Infinity;
+constexpr auto LINEAR = KeyframeInterpolationMode::Linear;
+constexpr auto FLAT = KeyframeInterpolationMode::Flat;
+constexpr float TIGHT = 1e-4f;
+constexpr float INF = engine::Mathf::Infinity;
 
 // A size profile with the constant 7.
 struct SizeProfile : FloatSampler {
-    explicit SizeProfile(bool useKeyframes = true) : FloatSampler("Size", 7, Curve3DEditMode::Size, 0, inf) {
+    explicit SizeProfile(bool useKeyframes = true) : FloatSampler("Size", 7, Curve3DEditMode::Size, 0, INF) {
         _useKeyframes = useKeyframes;
     }
 };
@@ -45,14 +45,14 @@ TEST(FloatSamplerValues, KeyframesInterpolateHoldAndWrapAcrossTheSeam) {
     const Case cases[] = {
         {"open, linear",
          false,
-         {{2, 10, Linear}, {6, 20, Linear}},
+         {{2, 10, LINEAR}, {6, 20, LINEAR}},
          {{0, 10}, {2, 10}, {4, 15}, {6, 20}, {100, 20}}},
         // Held up to and including the next keyframe's distance.
-        {"open, first flat", false, {{2, 10, Flat}, {6, 20, Linear}}, {{4, 10}, {6, 10}, {7, 20}}},
+        {"open, first flat", false, {{2, 10, FLAT}, {6, 20, LINEAR}}, {{4, 10}, {6, 10}, {7, 20}}},
         // The seam span runs 6 units from distance 6 round to distance 2.
-        {"loop, linear", true, {{2, 0, Linear}, {6, 12, Linear}}, {{9, 6}, {0, 4}, {1, 2}, {4, 6}, {2, 0}}},
-        {"loop, last flat", true, {{2, 0, Linear}, {6, 12, Flat}}, {{9, 12}, {1, 0}, {4, 6}}},
-        {"single keyframe", false, {{5, 3, Linear}}, {{0, 3}, {9, 3}}},
+        {"loop, linear", true, {{2, 0, LINEAR}, {6, 12, LINEAR}}, {{9, 6}, {0, 4}, {1, 2}, {4, 6}, {2, 0}}},
+        {"loop, last flat", true, {{2, 0, LINEAR}, {6, 12, FLAT}}, {{9, 12}, {1, 0}, {4, 6}}},
+        {"single keyframe", false, {{5, 3, LINEAR}}, {{0, 3}, {9, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +61,7 @@ TEST(FloatSamplerValues, KeyframesInterpolateHoldAndWrapAcrossTheSeam) {
         SizeProfile sampler;
         for (const Keyframe& k : c.keyframes) AddKeyframe(sampler, curve, k.distance, k.value, k.mode);
         for (auto [distance, expected] : c.lookups)
-            EXPECT_NEAR(sampler.GetValueAtDistance(distance, path, false), expected, kTight) << distance;
+            EXPECT_NEAR(sampler.GetValueAtDistance(distance, path, false), expected, TIGHT) << distance;
 
         // Switched off, whatever keyframes exist, the constant answers.
         sampler._useKeyframes = false;
@@ -78,7 +78,7 @@ TEST(FloatSamplerValues, CachedDistancesAreReadOnlyWhenAsked) {
     AddKeyframe(sampler, curve, 2, 10.0f);
     AddKeyframe(sampler, curve, 6, 20.0f);
     sampler.CacheDistances(path);
-    EXPECT_NEAR(sampler.points[1]->cachedDistance, 6, kTight);
+    EXPECT_NEAR(sampler.points[1]->cachedDistance, 6, TIGHT);
 
     // Stretch the path to twice its length: the anchors stay at (segment, time), the cache does not move.
     for (auto& group : path.PointGroups) {
@@ -87,8 +87,8 @@ TEST(FloatSamplerValues, CachedDistancesAreReadOnlyWhenAsked) {
         group->rightTangent = group->rightTangent * 2.0f;
     }
     path.Recalculate();
-    EXPECT_NEAR(sampler.GetValueAtDistance(6, path, true), 20, kTight);
-    EXPECT_NEAR(sampler.GetValueAtDistance(6, path, false), 12.5f, kTight);
+    EXPECT_NEAR(sampler.GetValueAtDistance(6, path, true), 20, TIGHT);
+    EXPECT_NEAR(sampler.GetValueAtDistance(6, path, false), 12.5f, TIGHT);
 }
 
 TEST(FloatSamplerValues, LerpClampsAndConstrainKeepsTheRange) {
@@ -117,7 +117,7 @@ TEST(SamplerKeyframes, OpeningALoopHidesTheClosingSegmentsKeyframes) {
     AddKeyframe(sampler, curve, 2, 10.0f);
     AddKeyframe(sampler, curve, 8.75f, 30.0f);  // on the closing segment
     EXPECT_EQ(sampler.GetPoints(path).size(), 2u);
-    EXPECT_NEAR(sampler.GetValueAtDistance(9, path, false), 30 - 20 * 0.25f / 3.25f, kTight);
+    EXPECT_NEAR(sampler.GetValueAtDistance(9, path, false), 30 - 20 * 0.25f / 3.25f, TIGHT);
 
     path.isClosedLoop = false;
     path.Recalculate();
@@ -128,7 +128,7 @@ TEST(SamplerKeyframes, OpeningALoopHidesTheClosingSegmentsKeyframes) {
     path.isClosedLoop = true;
     path.Recalculate();
     EXPECT_EQ(sampler.GetPoints(path).size(), 2u);
-    EXPECT_NEAR(sampler.points[1]->GetDistance(path), 8.75f, kTight);
+    EXPECT_NEAR(sampler.points[1]->GetDistance(path), 8.75f, TIGHT);
 }
 
 TEST(SamplerKeyframes, InsertTakesThePresentValueAndTheModeOfTheSpan) {
@@ -142,12 +142,12 @@ TEST(SamplerKeyframes, InsertTakesThePresentValueAndTheModeOfTheSpan) {
         KeyframeInterpolationMode mode;
     };
     const Case cases[] = {
-        {"between, linear", false, Linear, Linear, 4, 1, 15, Linear},
-        {"between, flat", false, Flat, Linear, 4, 1, 10, Flat},
-        {"before the first, open", false, Flat, Linear, 1, 0, 10, Flat},
+        {"between, linear", false, LINEAR, LINEAR, 4, 1, 15, LINEAR},
+        {"between, flat", false, FLAT, LINEAR, 4, 1, 10, FLAT},
+        {"before the first, open", false, FLAT, LINEAR, 1, 0, 10, FLAT},
         // Below the first keyframe of a loop lies the seam span, which belongs to the last keyframe.
-        {"before the first, loop", true, Linear, Flat, 1, 0, 10, Flat},
-        {"after the last", false, Linear, Flat, 8, 2, 20, Flat},
+        {"before the first, loop", true, LINEAR, FLAT, 1, 0, 10, FLAT},
+        {"after the last", false, LINEAR, FLAT, 8, 2, 20, FLAT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,9 +161,9 @@ TEST(SamplerKeyframes, InsertTakesThePresentValueAndTheModeOfTheSpan) {
         int index = sampler.InsertPointAtDistance(c.at, path);
         ASSERT_EQ(index, c.index);
         const FloatSamplerPoint& inserted = *sampler.points[static_cast<size_t>(index)];
-        EXPECT_NEAR(inserted.value, c.value, kTight);
+        EXPECT_NEAR(inserted.value, c.value, TIGHT);
         EXPECT_EQ(inserted.interpolationMode, c.mode);
-        EXPECT_NEAR(inserted.GetDistance(path), c.at, kTight);
+        EXPECT_NEAR(inserted.GetDistance(path), c.at, TIGHT);
         EXPECT_EQ(inserted.owner, &sampler);
         EXPECT_EQ(inserted.guid.id, issued + 1);
         EXPECT_EQ(sampler.GetPoints(path).size(), 3u);
@@ -203,14 +203,14 @@ TEST(FloatSamplerArea, DistanceWhereTheAreaUnderTheInverseReachesATarget) {
         float target, expected;
     };
     const Case cases[] = {
-        {"keyframes off, constant 2", false, false, {{4, 2, Linear}}, 3, 6},
-        {"open, one keyframe, before it", false, true, {{4, 2, Linear}}, 1, 2},
-        {"open, one keyframe, past it", false, true, {{4, 2, Linear}}, 3, 6},
+        {"keyframes off, constant 2", false, false, {{4, 2, LINEAR}}, 3, 6},
+        {"open, one keyframe, before it", false, true, {{4, 2, LINEAR}}, 1, 2},
+        {"open, one keyframe, past it", false, true, {{4, 2, LINEAR}}, 3, 6},
         // Inverse values 1 and 2 between 0 and 4: the area 2.5 is reached at 2 under the rising line.
-        {"open, along a span", false, true, {{0, 1, Linear}, {4, 0.5f, Linear}}, 2.5f, 2},
+        {"open, along a span", false, true, {{0, 1, LINEAR}, {4, 0.5f, LINEAR}}, 2.5f, 2},
         // On a loop of length 10 the inverse value at 0 is the wrapped one, 4/3.
-        {"loop, before the first", true, true, {{2, 1, Linear}, {6, 0.5f, Linear}}, 1, 0.7888974f},
-        {"loop, past the last", true, true, {{2, 1, Linear}, {6, 0.5f, Linear}}, 9, 6.3380962f},
+        {"loop, before the first", true, true, {{2, 1, LINEAR}, {6, 0.5f, LINEAR}}, 1, 0.7888974f},
+        {"loop, past the last", true, true, {{2, 1, LINEAR}, {6, 0.5f, LINEAR}}, 9, 6.3380962f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +220,7 @@ TEST(FloatSamplerArea, DistanceWhereTheAreaUnderTheInverseReachesATarget) {
         sampler.constValue = 2;
         for (const Keyframe& k : c.keyframes) AddKeyframe(sampler, curve, k.distance, k.value, k.mode);
         EXPECT_NEAR(sampler.GetDistanceByAreaUnderInverseCurve(c.target, c.closed, path.GetLength(), path),
-                    c.expected, kTight);
+                    c.expected, TIGHT);
     }
 }
 
@@ -230,7 +230,7 @@ TEST(SamplerCopies, CopiesKeepValuesAnchorsAndOpenPathMembership) {
     FloatSampler sampler("Thickness", 0.05f, Curve3DEditMode::Thickness, 0, 3);
     sampler._useKeyframes = true;
     sampler.fieldDisplayName = "shown";
-    AddKeyframe(sampler, curve, 2, 1.0f, Flat).cachedDistance = 99;
+    AddKeyframe(sampler, curve, 2, 1.0f, FLAT).cachedDistance = 99;
     AddKeyframe(sampler, curve, 9, 2.0f);  // on the closing segment: not in the open-path list
     const int issued = curve.guidFactory.currentGUID;
 
@@ -242,7 +242,7 @@ TEST(SamplerCopies, CopiesKeepValuesAnchorsAndOpenPathMembership) {
     EXPECT_EQ(copy.maxValue, 3);
     ASSERT_EQ(copy.points.size(), 2u);
     EXPECT_EQ(copy.points[0]->guid, SelectableGUID::Null);
-    EXPECT_EQ(copy.points[0]->interpolationMode, Flat);
+    EXPECT_EQ(copy.points[0]->interpolationMode, FLAT);
     EXPECT_EQ(copy.points[0]->cachedDistance, 0);
     EXPECT_EQ(copy.points[1]->segmentIndex, sampler.points[1]->segmentIndex);
     EXPECT_EQ(copy.points[1]->time, sampler.points[1]->time);

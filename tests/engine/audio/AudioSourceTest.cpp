@@ -18,7 +18,7 @@ namespace {
 std::shared_ptr<const AudioClip> ClipOf(float seconds) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = "tone";
-    clip->samples.assign(static_cast<size_t>(seconds * AudioClip::SampleRate), 0.1f);
+    clip->samples.assign(static_cast<size_t>(seconds * AudioClip::SAMPLE_RATE), 0.1f);
     return clip;
 }
 

@@ -30,7 +30,7 @@ struct ClipCase {
     float seconds;
 };
 
-const ClipCase clipCases[] = {
+const ClipCase CLIP_CASES[] = {
     {"bow twang", [](uint32_t seed) { return ClipSynth::Pluck(330, 0.3f, 0.25f, seed); }, 0.25f},
     {"hit", [](uint32_t seed) { return ClipSynth::Thud(0.18f, seed); }, 0.18f},
     {"win jingle",
@@ -41,10 +41,10 @@ const ClipCase clipCases[] = {
 };
 
 TEST(ClipSynth, ClipsAreAudibleSoftAndStartAndEndAtRest) {
-    for (const ClipCase& c : clipCases) {
+    for (const ClipCase& c : CLIP_CASES) {
         SCOPED_TRACE(c.name);
         AudioClip clip = c.make(1);
-        EXPECT_NEAR(clip.Length(), c.seconds, 1.0f / AudioClip::SampleRate);
+        EXPECT_NEAR(clip.Length(), c.seconds, 1.0f / AudioClip::SAMPLE_RATE);
         EXPECT_GT(Rms(clip), 0.05f) << "not silence";
         EXPECT_LT(Peak(clip), 1.0f);
         EXPECT_FALSE(clip.name.empty());
@@ -56,7 +56,7 @@ TEST(ClipSynth, ClipsAreAudibleSoftAndStartAndEndAtRest) {
 }
 
 TEST(ClipSynth, SeedsGiveRepeatableVariants) {
-    for (const ClipCase& c : clipCases) {
+    for (const ClipCase& c : CLIP_CASES) {
         SCOPED_TRACE(c.name);
         AudioClip first = c.make(1), again = c.make(1), second = c.make(2);
         EXPECT_EQ(first.samples, again.samples);
@@ -76,7 +76,7 @@ TEST(ClipSynth, PluckPitchFalls) {
         for (size_t i = begin + 1; i < end; ++i) count += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
         return count;
     };
-    size_t window = AudioClip::SampleRate / 20;
+    size_t window = AudioClip::SAMPLE_RATE / 20;
     size_t n = clip.samples.size();
     EXPECT_GT(crossings(200, 200 + window), crossings(n - 2 * window, n - window) * 1.4);
 }

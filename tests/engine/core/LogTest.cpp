@@ -71,16 +71,16 @@ TEST(Log, EchoesToStderrWithThePrefixUnlessSilenced) {
 TEST(Log, LinesFromManyThreadsAreAllKept) {
     Log::SetEcho(false);
     LogCapture capture;
-    constexpr int kThreads = 8, kLines = 500;
+    constexpr int THREADS = 8, LINES = 500;
     {
         std::vector<std::jthread> threads;
-        for (int t = 0; t < kThreads; ++t) {
+        for (int t = 0; t < THREADS; ++t) {
             threads.emplace_back([t] {
-                for (int i = 0; i < kLines; ++i) Log::Error("thread " + std::to_string(t));
+                for (int i = 0; i < LINES; ++i) Log::Error("thread " + std::to_string(t));
             });
         }
     }
-    EXPECT_EQ(capture.Entries().size(), static_cast<size_t>(kThreads * kLines));
+    EXPECT_EQ(capture.Entries().size(), static_cast<size_t>(THREADS * LINES));
     for (const LogEntry& entry : capture.Entries()) EXPECT_EQ(entry.text.rfind("thread ", 0), 0u);
     Log::SetEcho(true);
 }

@@ -40,10 +40,10 @@ TEST(Random, EmptyOrReversedIntRangeGivesTheLowerEnd) {
 TEST(Random, FloatsStayInRangeReachTowardsBothEndsAndAreUniform) {
     Random random;
     random.Seed(11);
-    constexpr int kDraws = 200000;
+    constexpr int DRAWS = 200000;
     std::array<int, 10> buckets{};
     float lowest = 1, highest = 0;
-    for (int i = 0; i < kDraws; ++i) {
+    for (int i = 0; i < DRAWS; ++i) {
         float value = random.Value();
         ASSERT_GE(value, 0.0f);
         ASSERT_LE(value, 1.0f);
@@ -53,7 +53,7 @@ TEST(Random, FloatsStayInRangeReachTowardsBothEndsAndAreUniform) {
     }
     EXPECT_LT(lowest, 1e-4f);
     EXPECT_GT(highest, 1 - 1e-4f);
-    for (int count : buckets) EXPECT_NEAR(count, kDraws / 10, kDraws / 100);
+    for (int count : buckets) EXPECT_NEAR(count, DRAWS / 10, DRAWS / 100);
 
     struct Case {
         float min, max;

@@ -21,7 +21,7 @@ struct TrsCase {
     Vector3 scale;
 };
 
-const TrsCase kTrsCases[] = {
+const TrsCase TRS_CASES[] = {
     {{0, 0, 0}, Quaternion::Identity(), {1, 1, 1}},
     {{1, 2, 3}, Quaternion::AngleAxis(90, Vector3::up()), {1, 1, 1}},
     {{-5, 0.5f, 7}, Quaternion::Euler(30, -60, 15), {2, 0.5f, 3}},
@@ -29,7 +29,7 @@ const TrsCase kTrsCases[] = {
 };
 
 TEST(Matrix4x4, TrsTimesItsInverseIsIdentity) {
-    for (const TrsCase& c : kTrsCases) {
+    for (const TrsCase& c : TRS_CASES) {
         Matrix4x4 m = Matrix4x4::TRS(c.pos, c.rot, c.scale);
         EXPECT_TRUE(NearMatrix(m * m.Inverse(), Matrix4x4::Identity(), 1e-5f))
             << testing::PrintToString(c.pos);
@@ -41,7 +41,7 @@ TEST(Matrix4x4, TrsTimesItsInverseIsIdentity) {
 
 TEST(Matrix4x4, PointsTakeTranslationAndVectorsDoNot) {
     Vector3 p(1, -2, 0.5f);
-    for (const TrsCase& c : kTrsCases) {
+    for (const TrsCase& c : TRS_CASES) {
         Matrix4x4 m = Matrix4x4::TRS(c.pos, c.rot, c.scale);
         Vector3 expectedVector = c.rot * Vector3::Scale(c.scale, p);
         EXPECT_TRUE(Near(m.MultiplyVector(p), expectedVector));

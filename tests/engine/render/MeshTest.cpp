@@ -19,7 +19,7 @@ using test_support::ExpectThrowsWith;
 
 namespace {
 
-constexpr float kNear = 1e-6f;
+constexpr float NEAR = 1e-6f;
 
 // A unit quad in the z = 0 plane, wound clockwise as seen from -z.
 Mesh Quad() {
@@ -35,7 +35,7 @@ TEST(Mesh, FlatQuadNormalsFaceTheSideItIsSeenClockwiseFrom) {
     Mesh mesh = Quad();
     mesh.RecalculateNormals();
     ASSERT_EQ(mesh.normals().size(), 4u);
-    for (const Vector3& n : mesh.normals()) ExpectNear(n, {0, 0, -1}, kNear);
+    for (const Vector3& n : mesh.normals()) ExpectNear(n, {0, 0, -1}, NEAR);
 }
 
 TEST(Mesh, CornerNormalsWeighFacesByAreaAcrossSubMeshes) {
@@ -47,10 +47,10 @@ TEST(Mesh, CornerNormalsWeighFacesByAreaAcrossSubMeshes) {
     mesh.SetTriangles({0, 1, 3}, 1);           // -y
     mesh.RecalculateNormals();
     const auto& n = mesh.normals();
-    ExpectNear(n[0], Vector3(-4, -1, -1) / std::sqrt(18.0f), kNear);
-    ExpectNear(n[1], Vector3(0, -1, -1) / std::sqrt(2.0f), kNear);  // on the -z and -y faces
-    ExpectNear(n[4], {-1, 0, 0}, kNear);
-    ExpectNear(n[6], {0, 0, 0}, kNear);  // in no triangle
+    ExpectNear(n[0], Vector3(-4, -1, -1) / std::sqrt(18.0f), NEAR);
+    ExpectNear(n[1], Vector3(0, -1, -1) / std::sqrt(2.0f), NEAR);  // on the -z and -y faces
+    ExpectNear(n[4], {-1, 0, 0}, NEAR);
+    ExpectNear(n[6], {0, 0, 0}, NEAR);  // in no triangle
 }
 
 TEST(Mesh, TinyTrianglesStillGetUnitNormals) {
@@ -58,17 +58,17 @@ TEST(Mesh, TinyTrianglesStillGetUnitNormals) {
     mesh.SetVertices({{0, 0, 0}, {0, 1e-4f, 0}, {1e-4f, 0, 0}});
     mesh.SetTriangles({0, 1, 2}, 0);
     mesh.RecalculateNormals();
-    ExpectNear(mesh.normals()[0], {0, 0, -1}, kNear);
+    ExpectNear(mesh.normals()[0], {0, 0, -1}, NEAR);
 }
 
 TEST(Mesh, BoundsFollowTheVertices) {
     Mesh mesh;
     mesh.SetVertices({{-1, 2, 0}, {3, -2, 5}, {0, 0, 1}});
-    ExpectNear(mesh.bounds().center, {1, 0, 2.5f}, kNear);
-    ExpectNear(mesh.bounds().extents, {2, 2, 2.5f}, kNear);
+    ExpectNear(mesh.bounds().center, {1, 0, 2.5f}, NEAR);
+    ExpectNear(mesh.bounds().extents, {2, 2, 2.5f}, NEAR);
     mesh.Clear();
-    ExpectNear(mesh.bounds().center, {0, 0, 0}, kNear);
-    ExpectNear(mesh.bounds().extents, {0, 0, 0}, kNear);
+    ExpectNear(mesh.bounds().center, {0, 0, 0}, NEAR);
+    ExpectNear(mesh.bounds().extents, {0, 0, 0}, NEAR);
 }
 
 TEST(Mesh, SubMeshesKeepTheirOwnTriangleLists) {

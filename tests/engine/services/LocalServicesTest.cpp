@@ -33,8 +33,8 @@ protected:
     }
 
     static void ExpectTime(const Json& line) {
-        static const std::regex kUtc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)");
-        EXPECT_TRUE(std::regex_match(line.at("time").get<std::string>(), kUtc)) << line.dump();
+        static const std::regex UTC(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)");
+        EXPECT_TRUE(std::regex_match(line.at("time").get<std::string>(), UTC)) << line.dump();
     }
 
     fixtures::TempFolder folder;

@@ -9,19 +9,19 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVariables[] = {"ARCHERS_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+constexpr const char* VARIABLES[] = {"ARCHERS_DATA_DIR", "XDG_DATA_HOME", "HOME"};
 
 // Puts the variables back as they were, whatever the test set.
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : kVariables) {
+        for (const char* name : VARIABLES) {
             const char* value = std::getenv(name);
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
     }
     void TearDown() override {
-        for (size_t i = 0; i < saved_.size(); ++i) Set(kVariables[i], saved_[i]);
+        for (size_t i = 0; i < saved_.size(); ++i) Set(VARIABLES[i], saved_[i]);
     }
     static void Set(const char* name, const std::optional<std::string>& value) {
         if (value) {

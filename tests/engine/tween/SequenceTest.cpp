@@ -21,7 +21,7 @@ using test_support::ExpectNear;
 
 namespace {
 
-constexpr float kNear = 1e-5f;
+constexpr float NEAR = 1e-5f;
 
 class SequenceTest : public ::testing::Test {
 protected:
@@ -63,8 +63,8 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbackFollowTheTimeline) {
             now += 0.25f;
             Step(0.25f);
         }
-        ExpectNear(x.position(), sample.position, kNear);
-        ExpectNear(x.localScale(), sample.scale, kNear);
+        ExpectNear(x.position(), sample.position, NEAR);
+        ExpectNear(x.localScale(), sample.scale, NEAR);
     }
     EXPECT_EQ(calledAt, std::vector<float>{1.5f});
     EXPECT_TRUE(s->IsComplete());
@@ -118,9 +118,9 @@ TEST_F(SequenceTest, DelaysInsideAndOfTheSequenceAddUp) {
     s->SetDelay(1);
     EXPECT_FLOAT_EQ(s->Duration(), 1.5f);
     Step(1.5f);
-    ExpectNear(x.position(), {0, 0, 0}, kNear);
+    ExpectNear(x.position(), {0, 0, 0}, NEAR);
     Step(0.5f);
-    ExpectNear(x.position(), {0.5f, 0, 0}, kNear);
+    ExpectNear(x.position(), {0.5f, 0, 0}, NEAR);
 }
 
 TEST_F(SequenceTest, KillCompletesOrStopsEverythingInside) {

@@ -25,7 +25,7 @@ using test_support::ExpectThrowsWith;
 
 namespace {
 
-constexpr float kNear = 1e-5f;
+constexpr float NEAR = 1e-5f;
 
 class TweensTest : public ::testing::Test {
 protected:
@@ -128,7 +128,7 @@ TEST_F(TweensTest, StartValueIsTakenWhenTheDelayEnds) {
     Step(0.5f);
     ExpectExactly(x.position(), {0, 4, 0});
     Step(0.5f);
-    ExpectNear(x.position(), {5, 2, 0}, kNear);
+    ExpectNear(x.position(), {5, 2, 0}, NEAR);
 }
 
 TEST_F(TweensTest, PathRunsStraightSegmentsAtConstantSpeed) {
@@ -146,7 +146,7 @@ TEST_F(TweensTest, PathRunsStraightSegmentsAtConstantSpeed) {
         SCOPED_TRACE(s.time);
         Step(s.time - now);
         now = s.time;
-        ExpectNear(x.position(), s.position, kNear);
+        ExpectNear(x.position(), s.position, NEAR);
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(TweensTest, PathEaseShapesTheWholePath) {
     Transform& x = NewTransform();
     tweens.MovePath(x, {{3, 0, 0}, {3, 4, 0}, {3, 4, -5}}, 12);
     Step(6);  // OutQuad: three quarters of the 12 units
-    ExpectNear(x.position(), {3, 4, -2}, kNear);
+    ExpectNear(x.position(), {3, 4, -2}, NEAR);
 }
 
 TEST_F(TweensTest, WaypointsAreReportedInOrderStartingWithZero) {

@@ -41,8 +41,8 @@ protected:
 };
 
 // Reference (440..640, 860..1060) is pixels (220..320, 430..530) on this screen.
-constexpr Vector2 Inside{270, 480};
-constexpr Vector2 Outside{100, 100};
+constexpr Vector2 INSIDE{270, 480};
+constexpr Vector2 OUTSIDE{100, 100};
 
 TEST_F(PointerTest, ButtonClicksOnPressAndReleaseInsideWhileShownAndInteractable) {
     struct Case {
@@ -52,11 +52,11 @@ TEST_F(PointerTest, ButtonClicksOnPressAndReleaseInsideWhileShownAndInteractable
         int clicks;
     };
     const Case cases[] = {
-        {"inside", Inside, Inside, true, true, 1},
-        {"released outside", Inside, Outside, true, true, 0},
-        {"pressed outside", Outside, Inside, true, true, 0},
-        {"not interactable", Inside, Inside, false, true, 0},
-        {"hidden", Inside, Inside, true, false, 0},
+        {"inside", INSIDE, INSIDE, true, true, 1},
+        {"released outside", INSIDE, OUTSIDE, true, true, 0},
+        {"pressed outside", OUTSIDE, INSIDE, true, true, 0},
+        {"not interactable", INSIDE, INSIDE, false, true, 0},
+        {"hidden", INSIDE, INSIDE, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,28 +70,28 @@ TEST_F(PointerTest, ButtonClicksOnPressAndReleaseInsideWhileShownAndInteractable
         Frame(false, c.release);
         EXPECT_EQ(clicks, c.clicks);
         world.Destroy(button.gameObject());
-        Frame(false, Outside);
+        Frame(false, OUTSIDE);
     }
 }
 
 TEST_F(PointerTest, ButtonChangedDuringThePressDoesNotClick) {
     int clicks = 0;
     Button& button = MakeButton("retry", 440, 860, 200, 200, clicks);
-    Frame(true, Inside);
+    Frame(true, INSIDE);
     button.gameObject().SetActive(false);
-    Frame(false, Inside);
+    Frame(false, INSIDE);
     EXPECT_EQ(clicks, 0) << "hidden while held";
 
     button.gameObject().SetActive(true);
-    Frame(true, Inside);
+    Frame(true, INSIDE);
     button.interactable = false;
-    Frame(false, Inside);
+    Frame(false, INSIDE);
     EXPECT_EQ(clicks, 0) << "disabled while held";
 
     // Enabled only while held: the press began on a button that took no presses.
-    Frame(true, Inside);
+    Frame(true, INSIDE);
     button.interactable = true;
-    Frame(false, Inside);
+    Frame(false, INSIDE);
     EXPECT_EQ(clicks, 0);
 }
 
@@ -99,25 +99,25 @@ TEST_F(PointerTest, TopmostButtonTakesThePressAndHoldToRunIsTold) {
     int below = 0, above = 0;
     MakeButton("below", 440, 860, 200, 200, below);
     Button& top = MakeButton("above", 540, 860, 200, 200, above);
-    Frame(true, Outside);
+    Frame(true, OUTSIDE);
     EXPECT_FALSE(world.ui().PointerOverButton());
-    Frame(false, Outside);
+    Frame(false, OUTSIDE);
 
-    Frame(true, Inside);  // reference (540, 960): on both
+    Frame(true, INSIDE);  // reference (540, 960): on both
     EXPECT_TRUE(world.ui().PointerOverButton());
-    Frame(true, Outside);
+    Frame(true, OUTSIDE);
     EXPECT_TRUE(world.ui().PointerOverButton()) << "the press began on a button";
-    Frame(true, Inside);
-    Frame(false, Inside);
+    Frame(true, INSIDE);
+    Frame(false, INSIDE);
     EXPECT_EQ(above, 1);
     EXPECT_EQ(below, 0);
-    Frame(false, Outside);
+    Frame(false, OUTSIDE);
     EXPECT_FALSE(world.ui().PointerOverButton());
 
     top.interactable = false;  // shown but greyed: still not a press for the game
-    Frame(true, Inside);
+    Frame(true, INSIDE);
     EXPECT_TRUE(world.ui().PointerOverButton());
-    Frame(false, Inside);
+    Frame(false, INSIDE);
     EXPECT_EQ(above, 1);
     EXPECT_EQ(below, 0);
 }
@@ -127,8 +127,8 @@ TEST_F(PointerTest, ScreenWithoutASizeIsReportedOnce) {
     MakeButton("retry", 440, 860, 200, 200, clicks);
     world.input().screenSize = {0, 960};
     engine::LogCapture log;
-    Frame(true, Inside);
-    Frame(false, Inside);
+    Frame(true, INSIDE);
+    Frame(false, INSIDE);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_TRUE(log.Contains("screen size"));

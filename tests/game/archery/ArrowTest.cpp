@@ -127,7 +127,7 @@ TEST(Arrow, AGreenArrowTurnsTheEnemyIntoARecruitWithoutItsDeath) {
 
 TEST(Arrow, AnArrowStopHidesItUntilItsFlightEnds) {
     BattleScene battle({.enemies = {{ENEMY_AT, 0, 5}}});
-    battle.AddZone(14, Layers::ArrowStop);
+    battle.AddZone(14, Layers::ARROW_STOP);
     ShootController& bow = battle.AddBow(LAUNCH, AIM, 1, FLIGHT);
     bow.Shoot();
     ArrowController& arrow = ArrowOf(battle, 0);

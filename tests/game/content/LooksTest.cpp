@@ -156,7 +156,7 @@ TEST(Looks, TheFallenFallWhereTheyStandAndALostArcherLeavesAMark) {
     felled.ReduceHP(1);
     // A blade where the archer stands: the physics step finds the contact.
     GameObject& blade = game.world().CreateGameObject("Blade");
-    blade.SetLayer(Layers::Trap);
+    blade.SetLayer(Layers::TRAP);
     blade.transform().SetPosition(archer->transform().position());
     blade.AddComponent<engine::BoxCollider>().SetSize({0.2f, 2, 0.2f});
     game.StepSeconds(0.5f);

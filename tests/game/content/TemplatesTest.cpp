@@ -95,7 +95,7 @@ void CheckLeader(GameObject& root) {
     ExpectCrowdModel(leader.playerAnimationController->anim.Get(), leader.StickmanSkin.Get(),
                      leader.JellySkin.Get());
     EXPECT_FALSE(Require<engine::Rigidbody>(root).useGravity);
-    ExpectColliders(root, Layers::Crowd, {{"Leader", false}});
+    ExpectColliders(root, Layers::CROWD, {{"Leader", false}});
 }
 
 void CheckArcher(GameObject& root) {
@@ -112,7 +112,7 @@ void CheckArcher(GameObject& root) {
     EXPECT_TRUE(minion.anim->GetComponent<PlayerAnimationController>());
     EXPECT_TRUE(Require<engine::Rigidbody>(root).isKinematic);
     EXPECT_GT(minion.maxXOffset, 0);
-    ExpectColliders(root, Layers::Crowd, {{"Archer", false}});
+    ExpectColliders(root, Layers::CROWD, {{"Archer", false}});
 }
 
 void CheckEnemy(GameObject& root) {
@@ -138,7 +138,7 @@ void CheckEnemy(GameObject& root) {
     ASSERT_TRUE(enemy.deadMaterial && enemy.jellyDeadMaterial);
     EXPECT_FLOAT_EQ(enemy.deadMaterial->color.r, enemy.deadMaterial->color.g) << "grey";
     EXPECT_TRUE(Require<engine::Rigidbody>(root).isKinematic);
-    ExpectColliders(root, Layers::Enemy, {{"Enemy", false}, {"Enemy", true}});
+    ExpectColliders(root, Layers::ENEMY, {{"Enemy", false}, {"Enemy", true}});
 }
 
 void CheckRecruit(GameObject& root) {
@@ -157,7 +157,7 @@ void CheckArrow(GameObject& root) {
     EXPECT_TRUE(arrow.normalArrowModel->activeSelf());
     EXPECT_FALSE(arrow.superArrowModel->activeSelf());
     EXPECT_TRUE(Require<engine::Rigidbody>(root).isKinematic);
-    ExpectColliders(root, Layers::Arrow, {{"Arrow", false}});
+    ExpectColliders(root, Layers::ARROW, {{"Arrow", false}});
 }
 
 void CheckHitEffect(GameObject& root) {
@@ -205,7 +205,7 @@ std::function<void(GameObject&)> CheckBonus(BonusType type, float width) {
               &bonus.IconMaterialHand, &bonus.IconMaterialArrow, &bonus.IconMaterialGreen})
             EXPECT_TRUE(*m);
         EXPECT_TRUE(bonus.AddArchersMaterial->transparent) << "translucent gates";
-        ExpectColliders(root, Layers::Gate, {{"Bonus", true}});
+        ExpectColliders(root, Layers::GATE, {{"Bonus", true}});
     };
 }
 
@@ -221,7 +221,7 @@ std::function<void(GameObject&)> CheckTrap(const char* part) {
         engine::Bounds zone = trap.trapActivator->bounds();
         EXPECT_LE(zone.Min().z, root.transform().position().z - 10);
         EXPECT_GE(zone.Max().z, root.transform().position().z);
-        ExpectColliders(root, Layers::Trap, {{root.name.c_str(), true}, {part, false}});
+        ExpectColliders(root, Layers::TRAP, {{root.name.c_str(), true}, {part, false}});
     };
 }
 
@@ -229,7 +229,7 @@ void CheckSpikes(GameObject& root) {
     auto& spikes = Require<SpikesController>(root);
     ASSERT_TRUE(spikes.OneSpike && spikes.TwoSpike && spikes.ThreeSpike);
     EXPECT_TRUE(root.GetComponent<MoveAlongCurveController>());
-    ExpectColliders(root, Layers::Trap, {{"OneSpike", false}, {"TwoSpike", false}, {"ThreeSpike", false}});
+    ExpectColliders(root, Layers::TRAP, {{"OneSpike", false}, {"TwoSpike", false}, {"ThreeSpike", false}});
 }
 
 std::function<void(GameObject&)> CheckZone(int layer) {
@@ -268,8 +268,8 @@ TEST(Templates, BuildWiredOnTheirLayers) {
         {"Guillotine", CheckTrap<GuillotineController>("Blade")},
         {"Saw", CheckTrap<SawController>("Blade")},
         {"Spikes", CheckSpikes},
-        {"LosingZone", CheckZone(Layers::LosingZone)},
-        {"ArrowStop", CheckZone(Layers::ArrowStop)},
+        {"LosingZone", CheckZone(Layers::LOSING_ZONE)},
+        {"ArrowStop", CheckZone(Layers::ARROW_STOP)},
     };
     GameHarness game;
     engine::LogCapture log;
@@ -295,12 +295,12 @@ TEST(Layers, MeetAsTheLevelsExpect) {
         int a, b;
         bool meet;
     } cases[] = {
-        {Arrow, Enemy, true},      {Arrow, ArrowStop, true},   {Arrow, Default, true},
-        {Enemy, LosingZone, true}, {Crowd, Gate, true},        {Crowd, Trap, true},
-        {Arrow, Crowd, false},     {Arrow, Gate, false},       {Arrow, Trap, false},
-        {Arrow, Arrow, false},     {Enemy, Enemy, false},      {Enemy, Crowd, false},
-        {Crowd, Crowd, false},     {Crowd, LosingZone, false}, {Crowd, Default, false},
-        {Enemy, Trap, false},      {Default, Default, false},  {Default, 20, false},
+        {ARROW, ENEMY, true},       {ARROW, ARROW_STOP, true},   {ARROW, DEFAULT, true},
+        {ENEMY, LOSING_ZONE, true}, {CROWD, GATE, true},         {CROWD, TRAP, true},
+        {ARROW, CROWD, false},      {ARROW, GATE, false},        {ARROW, TRAP, false},
+        {ARROW, ARROW, false},      {ENEMY, ENEMY, false},       {ENEMY, CROWD, false},
+        {CROWD, CROWD, false},      {CROWD, LOSING_ZONE, false}, {CROWD, DEFAULT, false},
+        {ENEMY, TRAP, false},       {DEFAULT, DEFAULT, false},   {DEFAULT, 20, false},
     };
     GameHarness game;  // the game's content configures the world's physics
     const engine::PhysicsWorld& physics = game.world().physics();

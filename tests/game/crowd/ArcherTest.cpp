@@ -110,7 +110,7 @@ TEST(Archer, ReSlottingPutsTheArcherInItsNewSlotWithoutSweepingItPastATrap) {
         scene.Step();  // the archer has stood somewhere in a physics step
 
         engine::GameObject& blade = scene.world().CreateGameObject("Blade");
-        blade.SetLayer(Layers::Trap);
+        blade.SetLayer(Layers::TRAP);
         blade.transform().SetPosition(m.transform().position() - Vector3(0, 0, 3));
         blade.AddComponent<engine::BoxCollider>().SetSize({0.2f, 2, 0.2f});
         const float leader = scene.leader().GetDistanceAlongCurve();
@@ -129,7 +129,7 @@ TEST(Archer, DiesOnlyOnTouchingATrap) {
         bool dies;
     };
     for (const Case& c :
-         {Case{Layers::Trap, true}, Case{Layers::Default, false}, Case{Layers::Gate, false}}) {
+         {Case{Layers::TRAP, true}, Case{Layers::DEFAULT, false}, Case{Layers::GATE, false}}) {
         CrowdScene scene;
         scene.StartPlay();
         scene.formation().AddMinion(2, false, FAR_AWAY, 0);

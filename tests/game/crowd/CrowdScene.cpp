@@ -24,7 +24,7 @@ using engine::Transform;
 using engine::World;
 
 std::shared_ptr<const engine::AnimatorController> TestCrowdAnimator() {
-    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    static const std::shared_ptr<const engine::AnimatorController> CONTROLLER = [] {
         auto c = std::make_shared<engine::AnimatorController>("TestCrowd");
         c->AddParameter(PlayerAnimationController::STATE, PlayerAnimationController::STANDING);
         for (const char* name : {"Idle", "Run"}) {
@@ -39,7 +39,7 @@ std::shared_ptr<const engine::AnimatorController> TestCrowdAnimator() {
                                  PlayerAnimationController::STANDING);
         return c;
     }();
-    return controller;
+    return CONTROLLER;
 }
 
 namespace {
@@ -57,7 +57,7 @@ PlayerAnimationController& Model(World& world, Transform& parent) {
 
 GameObject& Archer(World& world, Transform* parent) {
     GameObject& root = world.CreateGameObject("Archer", parent);
-    root.SetLayer(Layers::Crowd);
+    root.SetLayer(Layers::CROWD);
     auto& minion = root.AddComponent<MinionMovementController>();
     minion.maxXOffset = 4.5f;
     minion.moveAlongCurveController = &root.AddComponent<MoveAlongCurveController>();
@@ -123,7 +123,7 @@ CrowdScene::CrowdScene(const Options& options) : GameHarness(Stored(options)) {
     w.Construct([&] {
         GameObject& target = w.CreateGameObject("LeaderTarget");
         GameObject& object = w.CreateGameObject("Leader");
-        object.SetLayer(Layers::Crowd);
+        object.SetLayer(Layers::CROWD);
         auto& leader = object.AddComponent<PlayerNavigationController>();
         leader.playerSpeed = 6;
         leader.distanceAlongCurve = options.leaderDistance;

@@ -40,7 +40,7 @@ engine::Rigidbody& KinematicBody(GameObject& object) {
 // look by name.
 GameObject& BuildEnemy(World& world, Transform* parent) {
     GameObject& root = world.CreateGameObject("Enemy", parent);
-    root.SetLayer(Layers::Enemy);
+    root.SetLayer(Layers::ENEMY);
     auto& enemy = root.AddComponent<EnemyController>();
     enemy.moveAlongCurveController = &root.AddComponent<MoveAlongCurveController>();
     KinematicBody(root);
@@ -83,7 +83,7 @@ GameObject& BuildLeader(World& world, Transform* parent) {
 
 GameObject& BuildArrow(World& world, Transform* parent) {
     GameObject& root = world.CreateGameObject("Arrow", parent);
-    root.SetLayer(Layers::Arrow);
+    root.SetLayer(Layers::ARROW);
     auto& arrow = root.AddComponent<ArrowController>();
     root.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
     KinematicBody(root);

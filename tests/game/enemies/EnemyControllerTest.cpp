@@ -126,7 +126,7 @@ TEST(Enemy, MeetingALosingZoneStartsTheLoss) {
         int layer;
         const char* panel;
     };
-    for (const Case& c : std::vector<Case>{{Layers::LosingZone, "lose"}, {Layers::Gate, ""}}) {
+    for (const Case& c : std::vector<Case>{{Layers::LOSING_ZONE, "lose"}, {Layers::GATE, ""}}) {
         SCOPED_TRACE(c.layer);
         BattleScene battle({.enemies = {{20}}, .clusterSpeed = 5});
         battle.AddZone(30, c.layer);

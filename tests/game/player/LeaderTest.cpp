@@ -184,7 +184,7 @@ TEST(Leader, EndOfTheFightStopsTheCrowdAndEndsTheLevelAfterItsDelay) {
                 leader.LoseLevelTimer();
                 break;
             case End::Crash:
-                Box(scene, "Saw", Layers::Trap, leader.distanceAlongCurve, false);
+                Box(scene, "Saw", Layers::TRAP, leader.distanceAlongCurve, false);
                 scene.Step();
                 break;
         }
@@ -222,7 +222,7 @@ TEST(Leader, CrashPushesUpOnceWithTheContinuousForce) {
     scene.StartPlay();
     scene.Hold(1);  // first placed on the track
     scene.Release();
-    Box(scene, "Blade", Layers::Trap, leader.distanceAlongCurve, false);
+    Box(scene, "Blade", Layers::TRAP, leader.distanceAlongCurve, false);
     scene.Step(2);  // the contact, then the force over one step
     EXPECT_NEAR(body.velocity.y, 5.0f / 2 * GameHarness::FRAME, 1e-5f);
     scene.Step(2);
@@ -255,16 +255,16 @@ TEST(Leader, GatesAndTrapZonesAnswerTheLeaderAndOnlyDeadlyCrashesStopIt) {
     PlayerNavigationController& leader = scene.leader();
     ASSERT_FALSE(leader.CanPlayerDie);
 
-    engine::GameObject& gate = Box(scene, "SpeedPanel", Layers::Gate, 52, true);
+    engine::GameObject& gate = Box(scene, "SpeedPanel", Layers::GATE, 52, true);
     auto& bonus = gate.AddComponent<BonusController>();
     bonus.bonusType = BonusType::SpeedUp;
     bonus.ColliderComponent = gate.GetComponent<engine::BoxCollider>();
     // A gate-layer box without a bonus and a trap-layer zone without a trap are passed by.
-    Box(scene, "Arch", Layers::Gate, 53, true);
-    Box(scene, "Rocks", Layers::Trap, 53, true);
-    engine::GameObject& zone = Box(scene, "TrapZone", Layers::Trap, 56, true, {6, 2, 2});
+    Box(scene, "Arch", Layers::GATE, 53, true);
+    Box(scene, "Rocks", Layers::TRAP, 53, true);
+    engine::GameObject& zone = Box(scene, "TrapZone", Layers::TRAP, 56, true, {6, 2, 2});
     auto& trap = zone.AddComponent<CountingTrap>();
-    Box(scene, "Obstacle", Layers::Trap, 58, false);
+    Box(scene, "Obstacle", Layers::TRAP, 58, false);
 
     scene.StartPlay();
     scene.Hold(static_cast<int>(0.45f / GameHarness::FRAME));  // through the panel

@@ -16,7 +16,7 @@ using test_support::ExpectNear;
 
 namespace {
 
-constexpr float kNear = 1e-3f;
+constexpr float NEAR = 1e-3f;
 
 // A straight track of length 100 along +z, built in the game scene.
 struct Track : GameHarness {
@@ -38,9 +38,9 @@ TEST(Placement, SetValuesAloneNeverMoves) {
     placed.SetValues(40, 0);
     EXPECT_EQ(placed.transform().position(), Vector3::zero());
     placed.MoveAlongCurve();
-    ExpectNear(placed.transform().position(), {0, 0, 40}, kNear);
+    ExpectNear(placed.transform().position(), {0, 0, 40}, NEAR);
     placed.SetValuesAndMove(60, 0);
-    ExpectNear(placed.transform().position(), {0, 0, 60}, kNear);
+    ExpectNear(placed.transform().position(), {0, 0, 60}, NEAR);
 }
 
 TEST(Placement, ZeroOffsetSitsOnTheCurveWhateverTheOrientation) {
@@ -49,9 +49,9 @@ TEST(Placement, ZeroOffsetSitsOnTheCurveWhateverTheOrientation) {
     track.Step();
     placed.transform().SetRotation(Quaternion::Euler(30, 140, 70));
     placed.SetValuesAndMove(25, 0);
-    ExpectNear(placed.transform().position(), {0, 0, 25}, kNear);
-    ExpectNear(placed.transform().forward(), {0, 0, 1}, kNear);
-    ExpectNear(placed.transform().up(), {0, 1, 0}, kNear);
+    ExpectNear(placed.transform().position(), {0, 0, 25}, NEAR);
+    ExpectNear(placed.transform().forward(), {0, 0, 1}, NEAR);
+    ExpectNear(placed.transform().up(), {0, 1, 0}, NEAR);
 }
 
 TEST(Placement, OffsetFollowsTheRightAxisOfTheOrientationBeforeTheCall) {
@@ -61,11 +61,11 @@ TEST(Placement, OffsetFollowsTheRightAxisOfTheOrientationBeforeTheCall) {
     // Turned to face -x, so its right axis is +z before the first placement.
     placed.transform().SetRotation(Quaternion::AngleAxis(-90, Vector3::up()));
     placed.SetValuesAndMove(50, 2);
-    ExpectNear(placed.transform().position(), {0, 0, 52}, kNear);
-    ExpectNear(placed.transform().right(), {1, 0, 0}, kNear);
+    ExpectNear(placed.transform().position(), {0, 0, 52}, NEAR);
+    ExpectNear(placed.transform().right(), {1, 0, 0}, NEAR);
     // Placed again, it now offsets along the track's right axis.
     placed.MoveAlongCurve();
-    ExpectNear(placed.transform().position(), {2, 0, 50}, kNear);
+    ExpectNear(placed.transform().position(), {2, 0, 50}, NEAR);
 }
 
 TEST(Placement, EarlyPlacementFindsAndMeasuresTheCurveItself) {
@@ -83,7 +83,7 @@ TEST(Placement, EarlyPlacementFindsAndMeasuresTheCurveItself) {
     placer.target = &placed;
     track.Step();
     EXPECT_EQ(placed.curve.Get(), curve);
-    ExpectNear(placed.transform().position(), {0, 0, 30}, kNear);
+    ExpectNear(placed.transform().position(), {0, 0, 30}, NEAR);
 }
 
 TEST(Placement, FacesAlongABendWithTheCurvesUp) {
@@ -96,8 +96,8 @@ TEST(Placement, FacesAlongABendWithTheCurvesUp) {
     float d = curve->CurveLength() * 0.6f;
     placed.SetValuesAndMove(d, 0);
     auto point = curve->GetPointAtDistanceAlongCurve(d);
-    ExpectNear(placed.transform().position(), point.position, kNear);
-    ExpectNear(placed.transform().forward(), point.tangent, kNear);
+    ExpectNear(placed.transform().position(), point.position, NEAR);
+    ExpectNear(placed.transform().forward(), point.tangent, NEAR);
     EXPECT_NEAR(Vector3::Dot(placed.transform().up(), point.reference), 1, 1e-3f);
 }
 
@@ -112,7 +112,7 @@ TEST(Authoring, PlacesObjectsAndRunsEditHooksOnlyWhileAuthoring) {
         authored = AuthorLevel(content.world(), level, "Level1.json");
     }
     const Json& entry = authored["objects"][1];
-    ExpectNear({entry["position"][0], entry["position"][1], entry["position"][2]}, {0, 0, 90}, kNear);
+    ExpectNear({entry["position"][0], entry["position"][1], entry["position"][2]}, {0, 0, 90}, NEAR);
     EXPECT_EQ(entry["components"]["FinishPointPositionController"]["distanceAlongCurve"], 90);
 
     // In play the marker stays where the file puts it, even when its distance says otherwise.
@@ -123,6 +123,6 @@ TEST(Authoring, PlacesObjectsAndRunsEditHooksOnlyWhileAuthoring) {
     game.Step(5);
     auto* marker = game.world().FindFirstActive<FinishPointPositionController>();
     ASSERT_TRUE(marker);
-    ExpectNear(marker->transform().position(), {0, 0, 90}, kNear);
+    ExpectNear(marker->transform().position(), {0, 0, 90}, NEAR);
     EXPECT_FLOAT_EQ(marker->moveAlongCurveController->distanceAlongCurve, 0);
 }
