@@ -1,6 +1,7 @@
 #include "curve/mesh/MeshGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -33,6 +34,8 @@ std::vector<PointOnCurve> PointsWithSpacing(const BezierCurve& path, float spaci
     points.reserve(static_cast<size_t>(std::max(count, 0)));
     const std::vector<Segment>& segments = path.segments;
     size_t s = 0, upper = 1;
+    std::array<Vector3, 4> controlPoints;
+    int controlPointsOf = -1;
     for (int i = 0; i < count; ++i) {
         const float distance = length * static_cast<float>(i) / static_cast<float>(static_cast<int>(steps));
         while (s < segments.size() && !(distance < segments[s].cummulativeLength)) {
@@ -61,20 +64,17 @@ std::vector<PointOnCurve> PointsWithSpacing(const BezierCurve& path, float spaci
             time = samples.back().time;
         }
         const int index = static_cast<int>(s);
-        PointOnCurve point(time, remaining, path.GetSegmentPositionAtTime(index, time), index,
-                           path.GetSegmentTangentAtTime(index, time));
+        if (index != controlPointsOf) {
+            controlPoints = path.GetSegmentControlPoints(index);
+            controlPointsOf = index;
+        }
+        PointOnCurve point(time, remaining, BezierCurve::PositionOnSegment(controlPoints, time), index,
+                           BezierCurve::TangentOnSegment(controlPoints, time));
         point.distanceFromStartOfCurve = remaining + start;
         point.CalculateReference(*lower, lower->reference, path);
         points.push_back(point);
     }
     return points;
-}
-
-// The ring length of the points from `ring` on: the running sum of the distances between neighbours.
-float RingLength(const Vector3* ring, int pointsPerRing) {
-    float length = 0;
-    for (int j = 1; j < pointsPerRing; ++j) length += Vector3::Distance(ring[j - 1], ring[j]);
-    return length;
 }
 
 }  // namespace
@@ -410,34 +410,72 @@ void MeshGenerationState::CreateLayer(const Creator& creator, int pointsPerRing,
 void MeshGenerationState::LayerUVs(int start, int pointsPerRing, const TextureLayerSettings& layer) {
     const int n = pointsPerRing;
     const int k = static_cast<int>(sampled.size());
-    // The width of a ring's band is the length of its polyline; the stretched rule does not read it.
+    // The width of a ring's band is the length of its polyline, the running sum of the distances
+    // between neighbours; the stretched rule does not read it. The distances' square roots are taken
+    // together, then summed ring by ring in order.
     std::vector<float> ringLengths(static_cast<size_t>(k));
-    if (layer.textureGenMode != TextureGenerationMode::Stretch)
-        for (int i = 0; i < k; ++i)
-            ringLengths[static_cast<size_t>(i)] =
-                RingLength(&vertices[static_cast<size_t>(start + n * i)], n);
+    if (layer.textureGenMode != TextureGenerationMode::Stretch) {
+        // A run of rings at a time, in a small buffer.
+        const int ringsAtOnce = std::max(1, 1024 / (n - 1));
+        std::vector<float> steps(static_cast<size_t>(ringsAtOnce * (n - 1)));
+        for (int first = 0; first < k; first += ringsAtOnce) {
+            const int last = std::min(k, first + ringsAtOnce);
+            const Vector3* v = &vertices[static_cast<size_t>(start + n * first)];
+            int t = 0;
+            for (int i = 0; i < (last - first) * n; i += n)
+                for (int j = i + 1; j < i + n; ++j, ++t)
+                    steps[t] =
+                        Vector3(v[j - 1].x - v[j].x, v[j - 1].y - v[j].y, v[j - 1].z - v[j].z).SqrMagnitude();
+            MeshMath::SquareRoots(steps.data(), t);
+            t = 0;
+            for (int i = first; i < last; ++i) {
+                float length = 0;
+                for (int j = 1; j < n; ++j) length += steps[static_cast<size_t>(t++)];
+                ringLengths[static_cast<size_t>(i)] = length;
+            }
+        }
+    }
     CreateUVS(layer, start, distances.data(), ringLengths.data(), k, n);
 }
 
 void MeshGenerationState::TrianglifyLayer(bool isExterior, int pointsPerRing, int start, int submeshIndex) {
     const int n = pointsPerRing;
-    // Per band, the faces' normals first, each independent of the others, then the triangles in order.
-    std::vector<Vector3> faces(2 * static_cast<size_t>(n - 1));
-    for (int i = 0; i < numRings; ++i) {
-        const int r = start + n * i;
-        const int q = r + n;
-        // DrawQuad(a, b, c, d) makes (a, d, c) and (a, b, d); exterior: a = r + j, b = r + j + 1, c = q + j,
-        // d = q + j + 1; interior: a and b, c and d swapped.
-        const int ab = isExterior ? 0 : 1, ba = 1 - ab;
-        for (int j = 0; j < n - 1; ++j) {
-            const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
-            faces[2 * static_cast<size_t>(j)] = Face(a, d, c);
-            faces[2 * static_cast<size_t>(j) + 1] = Face(a, b, d);
+    // DrawQuad(a, b, c, d) makes (a, d, c) and (a, b, d); exterior: a = r + j, b = r + j + 1, c = q + j,
+    // d = q + j + 1; interior: a and b, c and d swapped. The faces of a run of bands first, each
+    // independent of the others and made unit together, then the triangles in order.
+    const int ab = isExterior ? 0 : 1, ba = 1 - ab;
+    constexpr int kBandsAtOnce = 16;
+    const size_t perBand = 2 * static_cast<size_t>(n - 1);
+    std::vector<float> x(kBandsAtOnce * perBand), y(x.size()), z(x.size());
+    for (int first = 0; first < numRings; first += kBandsAtOnce) {
+        const int last = std::min(numRings, first + kBandsAtOnce);
+        size_t f = 0;
+        auto face = [&](int a, int b, int c) {
+            const Vector3& v0 = vertices[static_cast<size_t>(a)];
+            const Vector3 edge =
+                Vector3::Cross(vertices[static_cast<size_t>(b)] - v0, vertices[static_cast<size_t>(c)] - v0);
+            x[f] = edge.x;
+            y[f] = edge.y;
+            z[f] = edge.z;
+            ++f;
+        };
+        for (int i = first; i < last; ++i) {
+            const int r = start + n * i, q = r + n;
+            for (int j = 0; j < n - 1; ++j) {
+                const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
+                face(a, d, c);
+                face(a, b, d);
+            }
         }
-        for (int j = 0; j < n - 1; ++j) {
-            const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
-            AddTri(a, d, c, faces[2 * static_cast<size_t>(j)], submeshIndex);
-            AddTri(a, b, d, faces[2 * static_cast<size_t>(j) + 1], submeshIndex);
+        MeshMath::NormalizeFaces(x.data(), y.data(), z.data(), static_cast<int>(f));
+        f = 0;
+        for (int i = first; i < last; ++i) {
+            const int r = start + n * i, q = r + n;
+            for (int j = 0; j < n - 1; ++j, f += 2) {
+                const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
+                AddTri(a, d, c, Vector3(x[f], y[f], z[f]), submeshIndex);
+                AddTri(a, b, d, Vector3(x[f + 1], y[f + 1], z[f + 1]), submeshIndex);
+            }
         }
     }
 }

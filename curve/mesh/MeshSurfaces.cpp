@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "curve/mesh/MeshGenerationState.h"
+#include "curve/mesh/MeshMath.h"
 #include "engine/math/Mathf.h"
 
 namespace Marrowby::Quillon {
@@ -148,9 +149,15 @@ void MeshGenerationState::CreateNormals() {
         normals[static_cast<size_t>(x)] = shared;
         normals[static_cast<size_t>(y)] = shared;
     }
-    for (Vector3& normal : normals) {
-        const float length = normal.Magnitude();
-        normal = length > engine::Mathf::Epsilon ? normal * (1 / length) : Vector3::zero();
+    // Every normal normalized, as a face's is, a run at a time.
+    constexpr size_t kRun = 256;
+    float x[kRun], y[kRun], z[kRun];
+    for (size_t first = 0; first < normals.size(); first += kRun) {
+        const size_t count = std::min(kRun, normals.size() - first);
+        Vector3* run = &normals[first];
+        for (size_t t = 0; t < count; ++t) x[t] = run[t].x, y[t] = run[t].y, z[t] = run[t].z;
+        MeshMath::NormalizeFaces(x, y, z, static_cast<int>(count));
+        for (size_t t = 0; t < count; ++t) run[t] = Vector3(x[t], y[t], z[t]);
     }
 }
 
