@@ -444,11 +444,11 @@ void MeshGenerationState::TrianglifyLayer(bool isExterior, int pointsPerRing, in
     // d = q + j + 1; interior: a and b, c and d swapped. The faces of a run of bands first, each
     // independent of the others and made unit together, then the triangles in order.
     const int ab = isExterior ? 0 : 1, ba = 1 - ab;
-    constexpr int kBandsAtOnce = 16;
+    constexpr int BANDS_AT_ONCE = 16;
     const size_t perBand = 2 * static_cast<size_t>(n - 1);
-    std::vector<float> x(kBandsAtOnce * perBand), y(x.size()), z(x.size());
-    for (int first = 0; first < numRings; first += kBandsAtOnce) {
-        const int last = std::min(numRings, first + kBandsAtOnce);
+    std::vector<float> x(BANDS_AT_ONCE * perBand), y(x.size()), z(x.size());
+    for (int first = 0; first < numRings; first += BANDS_AT_ONCE) {
+        const int last = std::min(numRings, first + BANDS_AT_ONCE);
         size_t f = 0;
         auto face = [&](int a, int b, int c) {
             const Vector3& v0 = vertices[static_cast<size_t>(a)];

@@ -150,10 +150,10 @@ void MeshGenerationState::CreateNormals() {
         normals[static_cast<size_t>(y)] = shared;
     }
     // Every normal normalized, as a face's is, a run at a time.
-    constexpr size_t kRun = 256;
-    float x[kRun], y[kRun], z[kRun];
-    for (size_t first = 0; first < normals.size(); first += kRun) {
-        const size_t count = std::min(kRun, normals.size() - first);
+    constexpr size_t RUN = 256;
+    float x[RUN], y[RUN], z[RUN];
+    for (size_t first = 0; first < normals.size(); first += RUN) {
+        const size_t count = std::min(RUN, normals.size() - first);
         Vector3* run = &normals[first];
         for (size_t t = 0; t < count; ++t) x[t] = run[t].x, y[t] = run[t].y, z[t] = run[t].z;
         MeshMath::NormalizeFaces(x, y, z, static_cast<int>(count));
