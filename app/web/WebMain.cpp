@@ -10,9 +10,11 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/GameWorld.h"
+#include "app/LevelRun.h"
 #include "app/PlayState.h"
 #include "app/audio/OpenAlBackend.h"
 #include "app/render/GlRenderer.h"
@@ -35,6 +37,9 @@ EM_JS(void, PageRunning, (), {
 
 // "?debug" in the page's address shows the testers' level panel.
 EM_JS(bool, PageAsksForDebug, (), { return new URLSearchParams(location.search).has('debug'); });
+
+// "?autopilot" lets the window's bot play each level in place of the finger until the level ends.
+EM_JS(bool, PageAsksForAutopilot, (), { return new URLSearchParams(location.search).has('autopilot'); });
 
 // "?edit=N" or "?edit=new" opens the level editor; an empty string plays the game.
 EM_JS(char*, PageAsksToEdit, (), {
@@ -83,6 +88,7 @@ struct Game {
     double last = 0;
     bool running = false;
     bool editing = false;  // the page is the level editor
+    std::optional<LevelBot> autopilot;
 };
 
 // Lives as long as the page.
@@ -193,7 +199,8 @@ void Frame() {
         [&]() -> engine::World& {
             // A frame between two steps feeds none: its tap and its finger's movement go to the next step.
             for (; steps > 0; --steps) {
-                world.input().SetPointer(pointer.held || pointer.pressedSinceFrame, position);
+                if (!(game->autopilot && game->autopilot->Drive(world)))
+                    world.input().SetPointer(pointer.held || pointer.pressedSinceFrame, position);
                 pointer.pressedSinceFrame = false;
                 world.Frame(game->clock.step());
             }
@@ -239,6 +246,7 @@ void StartGame() {
     options.assetDir = ASSET_DIR;
     options.dataDir = DATA_DIR;
     options.debug = PageAsksForDebug();
+    if (PageAsksForAutopilot()) game->autopilot.emplace();
     game->world = MakeGameWorld(options, std::make_unique<LocalStorageBackend>(),
                                 std::make_unique<LocalStorageBackend>(LocalStorageBackend::SettingsKey));
     // The page's audio waits for the first touch (the page resumes it); without Web Audio it is silent.
