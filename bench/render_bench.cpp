@@ -24,14 +24,20 @@ void BM_RenderFrame(benchmark::State& state) {
     OffscreenContext context;
     Framebuffer framebuffer(540, 960);
     GlRenderer renderer;
-    double drawing = 0;
+    double planning = 0, drawing = 0;
     for (auto _ : state) {
         double start = ThreadMilliseconds();
-        renderer.Draw(fight.world, 540, 960);
-        drawing += ThreadMilliseconds() - start;
+        GlRenderer::Frame frame = renderer.Plan(fight.world, 540, 960);
+        double planned = ThreadMilliseconds();
+        renderer.Submit(frame);
+        double submitted = ThreadMilliseconds();
         glFinish();
+        planning += planned - start;
+        drawing += submitted - start;
     }
-    // The renderer's CPU time per frame, up to the point where it waits for the pixels.
+    // Per frame: the renderer's own work (what to draw, culled, batched, laid out), and the whole of Draw up
+    // to the wait for the pixels, with the GL calls (where a software driver shades the vertices too).
+    state.counters["renderer_cpu_ms"] = benchmark::Counter(planning, benchmark::Counter::kAvgIterations);
     state.counters["draw_cpu_ms"] = benchmark::Counter(drawing, benchmark::Counter::kAvgIterations);
 }
 

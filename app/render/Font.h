@@ -7,6 +7,7 @@
 // A TrueType font baked once into a one-channel atlas for the printable ASCII range.
 class Font {
 public:
+    static constexpr const char* DefaultFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr int AtlasSize = 512;
     static constexpr float BakedPixels = 48;  // height the glyphs are baked at
 

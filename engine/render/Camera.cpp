@@ -19,8 +19,8 @@ void Camera::SetScreenSize(int width, int height) {
     aspect = static_cast<float>(width) / static_cast<float>(height);
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+Matrix4x4 Camera::projectionMatrix(float verticalFieldOfView) const {
+    return Matrix4x4::Perspective(verticalFieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
@@ -28,9 +28,9 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     return Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one()).Inverse();
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+Vector3 Camera::WorldToScreenPoint(const Vector3& world, float verticalFieldOfView) const {
     Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
-    Vector4 clip = projectionMatrix() * Vector4(view, 1);
+    Vector4 clip = projectionMatrix(verticalFieldOfView) * Vector4(view, 1);
     float x = clip.x / clip.w, y = clip.y / clip.w;
     return {(x + 1) * 0.5f * static_cast<float>(pixelWidth), (y + 1) * 0.5f * static_cast<float>(pixelHeight),
             view.z};

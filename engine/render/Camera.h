@@ -23,13 +23,16 @@ public:
     // Sets the pixel size and the aspect that follows from it.
     void SetScreenSize(int width, int height);
 
-    // To clip space (OpenGL conventions, see Matrix4x4::Perspective).
-    Matrix4x4 projectionMatrix() const;
+    // To clip space (OpenGL conventions, see Matrix4x4::Perspective); the second with another vertical field
+    // of view, as a renderer that widens the view for a taller screen sees it, leaving the camera as it is.
+    Matrix4x4 projectionMatrix() const { return projectionMatrix(fieldOfView); }
+    Matrix4x4 projectionMatrix(float verticalFieldOfView) const;
     // World to view space: the inverse of the transform's position and rotation (its scale is ignored).
     Matrix4x4 worldToCameraMatrix() const;
 
     // Pixels from the bottom-left corner in x and y; z is the depth in world units in front of the camera.
-    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const { return WorldToScreenPoint(world, fieldOfView); }
+    Vector3 WorldToScreenPoint(const Vector3& world, float verticalFieldOfView) const;
     // The inverse: the world point at depth z behind the screen pixel (x, y).
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 };

@@ -1,0 +1,293 @@
+#include "app/render/ScenePass.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <tuple>
+
+#include "app/render/GlProgram.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/BodyRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/world/World.h"
+
+using engine::Color;
+using engine::Matrix4x4;
+using engine::Vector3;
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+// Lit, vertex-coloured surfaces fading into the sky with distance. Light and fog are worked out per
+// vertex: the parts are small and flat-coloured, and a software renderer pays for every fragment. A
+// vertex without a normal is lit as if facing up; lines are drawn unlit.
+constexpr const char* SCENE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 colour;
+layout(location = 3) in mat4 model;  // per instance, locations 3 to 6
+layout(location = 7) in vec4 tint;   // per instance
+uniform mat4 viewProjection;
+uniform vec3 eye;
+uniform vec3 lightDirection;
+uniform vec3 fogColour;
+uniform vec2 fogRange;
+uniform float lit;
+out vec4 shadedColour;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    vec3 n = mat3(model) * normal;
+    n = dot(n, n) < 1e-8 ? vec3(0.0, 1.0, 0.0) : normalize(n);
+    // Thin parts are seen from both sides: light the side that faces the eye.
+    if (dot(n, eye - world.xyz) < 0.0) n = -n;
+    float diffuse = max(dot(n, -lightDirection), 0.0);
+    vec4 base = tint * colour;
+    vec3 shaded = mix(base.rgb, base.rgb * (0.55 + 0.6 * diffuse), lit);
+    float fog = clamp((distance(eye, world.xyz) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    shadedColour = vec4(mix(shaded, fogColour, fog), base.a);
+    gl_Position = viewProjection * world;
+}
+)";
+constexpr const char* SCENE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec4 shadedColour;
+out vec4 fragColour;
+void main() {
+    fragColour = shadedColour;
+}
+)";
+
+constexpr size_t INSTANCE_FLOATS = 20;
+
+// One surface to draw: a piece of a mesh with its object's matrix and its material's colour.
+struct Item {
+    const MeshCache::Entry* mesh;
+    size_t piece;
+    Matrix4x4 model;
+    Color colour;
+};
+
+// Appends the items' instances to the plan and a run for each item, or for each row of items of the same
+// piece when batched.
+void AddRuns(const std::vector<Item>& items, bool batch, ScenePass::Plan& plan,
+             std::vector<ScenePass::Run>& runs) {
+    size_t base = plan.instances.size() / INSTANCE_FLOATS;
+    for (const Item& item : items) {
+        plan.instances.insert(plan.instances.end(), item.model.m, item.model.m + 16);
+        plan.instances.insert(plan.instances.end(),
+                              {item.colour.r, item.colour.g, item.colour.b, item.colour.a});
+    }
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        while (batch && last < items.size() && items[last].mesh == items[first].mesh &&
+               items[last].piece == items[first].piece)
+            ++last;
+        runs.push_back({items[first].mesh, items[first].piece, base + first, last - first});
+        first = last;
+    }
+}
+
+std::vector<ScenePass::LineVertex> LineBands(const engine::World& world, Vector3 eye) {
+    std::vector<ScenePass::LineVertex> vertices;
+    for (auto* line : world.drawables().all<engine::LineRenderer>()) {
+        if (!engine::DrawRegistry::Shown(*line) || line->positionCount() < 2) continue;
+        Matrix4x4 toWorld =
+            line->useWorldSpace ? Matrix4x4::Identity() : line->transform().localToWorldMatrix();
+        std::vector<Vector3> points;
+        for (const Vector3& p : line->positions()) points.push_back(toWorld.MultiplyPoint(p));
+        const Color& c = line->color;
+        size_t n = points.size();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            // A band facing the camera, its width running from the start to the end.
+            Vector3 along = points[i + 1] - points[i];
+            Vector3 side = Vector3::Cross(along, eye - points[i]).Normalized();
+            auto width = [&](size_t k) {
+                float t = static_cast<float>(k) / static_cast<float>(n - 1);
+                return (line->startWidth + (line->endWidth - line->startWidth) * t) * line->widthMultiplier *
+                       0.5f;
+            };
+            Vector3 a0 = points[i] - side * width(i), a1 = points[i] + side * width(i);
+            Vector3 b0 = points[i + 1] - side * width(i + 1), b1 = points[i + 1] + side * width(i + 1);
+            for (const Vector3& p : {a0, a1, b1, a0, b1, b0})
+                vertices.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+        }
+    }
+    return vertices;
+}
+
+}  // namespace
+
+ScenePass::ScenePass() {
+    program_ = LinkProgram(SCENE_VERTEX, SCENE_FRAGMENT, "scene");
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &vaoLines_);
+    glGenBuffers(1, &vboLines_);
+    glBindVertexArray(vaoLines_);
+    glBindBuffer(GL_ARRAY_BUFFER, vboLines_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+    glDisableVertexAttribArray(1);
+    glVertexAttrib3f(1, 0, 0, 0);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(12));
+    glBindVertexArray(0);
+}
+
+ScenePass::~ScenePass() {
+    glDeleteVertexArrays(1, &vaoLines_);
+    glDeleteBuffers(1, &vboLines_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteProgram(program_);
+}
+
+ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Camera& camera,
+                                   float fieldOfView, const Color& fog, MeshCache& meshes) {
+    Plan plan;
+    plan.viewProjection = camera.projectionMatrix(fieldOfView) * camera.worldToCameraMatrix();
+    plan.eye = camera.transform().position();
+    plan.fog = fog;
+    plan.fogStart = camera.farClipPlane * 0.25f;
+    plan.fogEnd = camera.farClipPlane * 0.9f;
+    Vector3 eye = plan.eye;
+
+    // The sides and the far end of the view, as planes (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
+    const float* m = plan.viewProjection.m;
+    auto row = [&](int r) { return std::array<float, 4>{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+    std::array<std::array<float, 4>, 5> planes;
+    for (int i = 0; i < 5; ++i) {
+        auto w = row(3), axis = row(i / 2 == 2 ? 2 : i / 2);
+        float sign = i == 4 ? -1.0f : (i % 2 == 0 ? 1.0f : -1.0f);
+        for (int k = 0; k < 4; ++k) planes[i][k] = w[k] + sign * axis[k];
+        float length = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] +
+                                 planes[i][2] * planes[i][2]);
+        for (float& v : planes[i]) v /= length;
+    }
+    // A part smaller than a pixel or so is not missed (the far ranks' limbs and bows), and a crowd has
+    // many of them.
+    Vector3 view = camera.transform().forward();
+    float pixelsPerUnit =
+        static_cast<float>(camera.pixelHeight) * 0.5f / std::tan(fieldOfView * 0.5f * PI / 180.0f);
+    auto visible = [&](const Vector3& centre, float radius) {
+        for (const auto& p : planes)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        float depth = Vector3::Dot(centre - eye, view);
+        return depth <= radius || radius * pixelsPerUnit > depth * 1.2f;
+    };
+
+    std::vector<Item> opaque, transparent;
+    for (auto* renderer : world.drawables().all<engine::MeshRenderer>()) {
+        if (!engine::DrawRegistry::Shown(*renderer)) continue;
+        std::shared_ptr<engine::Mesh> mesh;
+        if (auto* body = dynamic_cast<engine::BodyRenderer*>(renderer))
+            mesh = body->sharedMesh;
+        else if (auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>())
+            mesh = filter->mesh;
+        if (!mesh || mesh->vertices().empty()) continue;
+        Matrix4x4 matrix = renderer->transform().localToWorldMatrix();
+        float scale = std::max({Vector3(matrix.m[0], matrix.m[1], matrix.m[2]).Magnitude(),
+                                Vector3(matrix.m[4], matrix.m[5], matrix.m[6]).Magnitude(),
+                                Vector3(matrix.m[8], matrix.m[9], matrix.m[10]).Magnitude()});
+        if (mesh->lowDetail && !mesh->lowDetail->vertices().empty()) {
+            float depth = Vector3::Dot(matrix.MultiplyPoint(mesh->bounds().center) - eye, view);
+            float pixels = mesh->bounds().extents.Magnitude() * scale * pixelsPerUnit;
+            if (pixels < LowDetailPixels * depth) mesh = mesh->lowDetail;
+        }
+        const MeshCache::Entry& entry = meshes.Prepare(mesh);
+        for (size_t k = 0; k < entry.pieces.size(); ++k) {
+            const MeshCache::Piece& piece = entry.pieces[k];
+            if (!visible(matrix.MultiplyPoint(piece.centre), piece.radius * scale)) continue;
+            // Sub-meshes past the material list take the last material, as a missing one would be pink.
+            const auto& materials = renderer->sharedMaterials;
+            const engine::Material* material =
+                materials.empty() ? nullptr : materials[std::min(piece.subMesh, materials.size() - 1)].get();
+            Color colour = material ? material->color : Color::white();
+            (material && material->transparent ? transparent : opaque).push_back({&entry, k, matrix, colour});
+        }
+    }
+    // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and sub-mesh.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.mesh->order, a.piece) < std::tie(b.mesh->order, b.piece);
+    });
+    // See-through surfaces last, far to near, without hiding each other.
+    std::sort(transparent.begin(), transparent.end(), [&](const Item& a, const Item& b) {
+        auto distance = [&](const Item& i) {
+            Vector3 p(i.model.m[12], i.model.m[13], i.model.m[14]);
+            return (p - eye).SqrMagnitude();
+        };
+        return distance(a) > distance(b);
+    });
+    plan.instances.reserve((opaque.size() + transparent.size()) * INSTANCE_FLOATS);
+    AddRuns(opaque, true, plan, plan.opaque);
+    AddRuns(transparent, false, plan, plan.transparent);
+    plan.lines = LineBands(world, eye);
+    return plan;
+}
+
+void ScenePass::Draw(const Plan& plan) const {
+    glUseProgram(program_);
+    glUniformMatrix4fv(UniformAt(program_, "viewProjection"), 1, GL_FALSE, plan.viewProjection.m);
+    glUniform3f(UniformAt(program_, "eye"), plan.eye.x, plan.eye.y, plan.eye.z);
+    Vector3 light = Vector3(0.35f, -1, 0.45f).Normalized();
+    glUniform3f(UniformAt(program_, "lightDirection"), light.x, light.y, light.z);
+    glUniform3f(UniformAt(program_, "fogColour"), plan.fog.r, plan.fog.g, plan.fog.b);
+    glUniform2f(UniformAt(program_, "fogRange"), plan.fogStart, plan.fogEnd);
+    glUniform1f(UniformAt(program_, "lit"), 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Meshes are closed or seen from their front, wound clockwise: the backs are never drawn.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * 4), plan.instances.data(),
+                 GL_STREAM_DRAW);
+    DrawRuns(plan.opaque);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawRuns(plan.transparent);
+    glDisable(GL_CULL_FACE);  // line bands face the eye either way
+    DrawLines(plan);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void ScenePass::DrawRuns(const std::vector<Run>& runs) const {
+    constexpr size_t STRIDE = INSTANCE_FLOATS * 4;
+    for (const Run& run : runs) {
+        glBindVertexArray(run.mesh->vao);
+        for (int column = 0; column < 5; ++column)
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, STRIDE,
+                                  reinterpret_cast<const void*>(run.first * STRIDE + column * 16));
+        const MeshCache::Piece& piece = run.mesh->pieces[run.piece];
+        glDrawElementsInstanced(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<intptr_t>(piece.firstIndex) * 4),
+                                static_cast<GLsizei>(run.count));
+    }
+}
+
+void ScenePass::DrawLines(const Plan& plan) const {
+    if (plan.lines.empty()) return;
+    // The band's vertices are in the world already: an identity model and no tint.
+    for (int column = 0; column < 4; ++column)
+        glVertexAttrib4f(3 + column, column == 0, column == 1, column == 2, column == 3);
+    glVertexAttrib4f(7, 1, 1, 1, 1);
+    glUniform1f(UniformAt(program_, "lit"), 0);
+    glBindVertexArray(vaoLines_);
+    glBindBuffer(GL_ARRAY_BUFFER, vboLines_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.lines.size() * sizeof(LineVertex)),
+                 plan.lines.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(plan.lines.size()));
+    glUniform1f(UniformAt(program_, "lit"), 1);
+}
