@@ -4,9 +4,11 @@
 // tube. Ratios in one run hold better than absolute times on a busy machine.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -164,6 +166,15 @@ void WriteStrip(MeshGeneratorOutput& out, const std::vector<PointOnCurve>& rings
         }
     });
 }
+
+// Freed memory stays with the program, as it does in a running game's heap, so that every contender
+// writes to memory it has had before: whether the system trims the heap between two meshes would
+// otherwise decide how many page faults each one pays.
+const bool keepFreedMemory = [] {
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return true;
+}();
 
 // The thread's processor time: on a shared machine a contender's share is then not the time it waited
 // for a core.
