@@ -57,11 +57,6 @@ BezierCurve::BezierCurve(const BezierCurve& source, bool createNewGuids)
     RegenSegmentIndicies();
 }
 
-int BezierCurve::NumSegments() const {
-    int n = static_cast<int>(PointGroups.size());
-    return isClosedLoop ? n : n - 1;
-}
-
 int BezierCurve::NumControlPoints() const {
     int n = static_cast<int>(PointGroups.size());
     return isClosedLoop ? 3 * n : 3 * n - 2;
@@ -167,33 +162,14 @@ Vector3 BezierCurve::GetTangent(int virtualIndex) const {
     return (*this)[virtualIndex + 1] - (*this)[virtualIndex];
 }
 
-std::array<Vector3, 4> BezierCurve::GetSegmentControlPoints(int segmentIndex) const {
-    if (segmentIndex < 0 || segmentIndex >= NumSegments())
-        throw std::out_of_range("BezierCurve: segment " + std::to_string(segmentIndex) + " of " +
-                                std::to_string(NumSegments()));
-    const size_t next = static_cast<size_t>(segmentIndex + 1) % PointGroups.size();
-    const PointGroup& from = *PointGroups[static_cast<size_t>(segmentIndex)];
-    const PointGroup& to = *PointGroups[next];
-    if (from.owner != this || to.owner != this)
-        throw std::logic_error("BezierCurve: segment " + std::to_string(segmentIndex) +
-                               " has a group that belongs to another path");
-    const DimensionLockMode mode = dimensionLockMode;
-    return {PointGroup::LockAxis(from.position, mode),
-            PointGroup::LockAxis(from.position + from.rightTangent, mode),
-            PointGroup::LockAxis(to.position + to.leftTangent, mode),
-            PointGroup::LockAxis(to.position, mode)};
+void BezierCurve::ThrowNoSegment(int segmentIndex) const {
+    throw std::out_of_range("BezierCurve: segment " + std::to_string(segmentIndex) + " of " +
+                            std::to_string(NumSegments()));
 }
 
-// The lerps of DeCasteljau for four and three points, in its order, without its general loop.
-Vector3 BezierCurve::PositionOnSegment(const std::array<Vector3, 4>& p, float time) {
-    const Vector3 a = Vector3::Lerp(p[0], p[1], time), b = Vector3::Lerp(p[1], p[2], time),
-                  c = Vector3::Lerp(p[2], p[3], time);
-    return Vector3::Lerp(Vector3::Lerp(a, b, time), Vector3::Lerp(b, c, time), time);
-}
-
-Vector3 BezierCurve::TangentOnSegment(const std::array<Vector3, 4>& p, float time) {
-    const Vector3 d0 = p[1] - p[0], d1 = p[2] - p[1], d2 = p[3] - p[2];
-    return Vector3::Lerp(Vector3::Lerp(d0, d1, time), Vector3::Lerp(d1, d2, time), time).Normalized();
+void BezierCurve::ThrowForeignGroup(int segmentIndex) {
+    throw std::logic_error("BezierCurve: segment " + std::to_string(segmentIndex) +
+                           " has a group that belongs to another path");
 }
 
 Vector3 BezierCurve::GetSegmentPositionAtTime(int segmentIndex, float time) const {

@@ -53,7 +53,10 @@ public:
     BezierCurve(const BezierCurve&) = delete;
     BezierCurve& operator=(const BezierCurve&) = delete;
 
-    int NumSegments() const;
+    int NumSegments() const {
+        const int n = static_cast<int>(PointGroups.size());
+        return isClosedLoop ? n : n - 1;
+    }
     int NumControlPoints() const;
 
     void RegenSegmentIndicies();
@@ -82,11 +85,34 @@ public:
     void SetPointLockState(int segmentIndex, int pointIndex, bool state);
 
     // P0..P3 of a segment, read from its two groups; std::out_of_range for a segment the path lacks.
-    std::array<engine::Vector3, 4> GetSegmentControlPoints(int segmentIndex) const;
+    std::array<engine::Vector3, 4> GetSegmentControlPoints(int segmentIndex) const {
+        if (segmentIndex < 0 || segmentIndex >= NumSegments()) ThrowNoSegment(segmentIndex);
+        // The closing segment of a loop ends at group 0; a comparison, not a division, finds it.
+        const size_t next = static_cast<size_t>(segmentIndex) + 1 == PointGroups.size()
+                                ? 0
+                                : static_cast<size_t>(segmentIndex) + 1;
+        const PointGroup& from = *PointGroups[static_cast<size_t>(segmentIndex)];
+        const PointGroup& to = *PointGroups[next];
+        if (from.owner != this || to.owner != this) ThrowForeignGroup(segmentIndex);
+        std::array<engine::Vector3, 4> points{from.position, from.position + from.rightTangent,
+                                              to.position + to.leftTangent, to.position};
+        if (dimensionLockMode != DimensionLockMode::none)
+            for (engine::Vector3& p : points) p = PointGroup::LockAxis(p, dimensionLockMode);
+        return points;
+    }
     // The position and the unit tangent of the segment through `controlPoints`: the lerps of
     // SolvePositionAtTime and SolveTangentAtTime, in their order, for callers that hold the points.
-    static engine::Vector3 PositionOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
-    static engine::Vector3 TangentOnSegment(const std::array<engine::Vector3, 4>& controlPoints, float time);
+    static engine::Vector3 PositionOnSegment(const std::array<engine::Vector3, 4>& p, float time) {
+        using engine::Vector3;
+        const Vector3 a = Vector3::Lerp(p[0], p[1], time), b = Vector3::Lerp(p[1], p[2], time),
+                      c = Vector3::Lerp(p[2], p[3], time);
+        return Vector3::Lerp(Vector3::Lerp(a, b, time), Vector3::Lerp(b, c, time), time);
+    }
+    static engine::Vector3 TangentOnSegment(const std::array<engine::Vector3, 4>& p, float time) {
+        using engine::Vector3;
+        const Vector3 d0 = p[1] - p[0], d1 = p[2] - p[1], d2 = p[3] - p[2];
+        return Vector3::Lerp(Vector3::Lerp(d0, d1, time), Vector3::Lerp(d1, d2, time), time).Normalized();
+    }
     engine::Vector3 GetSegmentPositionAtTime(int segmentIndex, float time) const;
     // Unit tangent; zero where the derivative vanishes (a handle of zero length at an end).
     engine::Vector3 GetSegmentTangentAtTime(int segmentIndex, float time) const;
@@ -156,6 +182,8 @@ public:
     std::vector<SelectableGUID> SelectAll(Curve3D& curve) override;
 
 private:
+    [[noreturn]] void ThrowNoSegment(int segmentIndex) const;
+    [[noreturn]] static void ThrowForeignGroup(int segmentIndex);
     engine::Vector3 GetTangent(int virtualIndex) const;
     void ApplyAutomaticTangents(const std::unordered_set<int>* recalculateOnlyIndicies);
     void CalculateCummulativeLengths();

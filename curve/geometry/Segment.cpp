@@ -1,10 +1,12 @@
 #include "curve/geometry/Segment.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "curve/geometry/BezierCurve.h"
 #include "curve/geometry/Curve3D.h"
+#include "curve/geometry/UpperBound.h"
 #include "engine/math/Mathf.h"
 
 namespace Marrowby::Quillon {
@@ -16,6 +18,15 @@ constexpr const char* kLengthOutOfBounds = "Length out of bounds";
 constexpr const char* kNoPointAtZero = "Should always have a point at 0.0";
 }  // namespace
 
+// Where among the samples after the first the one beyond `part` of `whole` lies when they are spread
+// evenly: the search for it starts there.
+std::ptrdiff_t Segment::ProportionalPlace(float part, float whole) const {
+    const float spans = static_cast<float>(samples.size() - 1);
+    const float place = part / whole * spans;
+    // Also a NaN place (an empty segment) starts at the first.
+    return place > 0 ? static_cast<std::ptrdiff_t>(std::min(place, spans)) : 0;
+}
+
 Segment::Segment(const BezierCurve& owner, int segmentIndex, bool isLastSegment) {
     Recalculate(owner, segmentIndex, isLastSegment);
 }
@@ -25,14 +36,16 @@ void Segment::Recalculate(const BezierCurve& owner, int segmentIndex, bool /*isL
     const int last = owner.RequireOwner("sample a segment").samplesPerSegment - 1;
     samples.reserve(last > 0 ? last + 1 : 1);
 
-    Vector3 previous = owner.GetSegmentPositionAtTime(segmentIndex, 0);
-    AddLength(segmentIndex, 0, 0, previous, owner.GetSegmentTangentAtTime(segmentIndex, 0));
+    // Read once: every sample of the segment is evaluated from the same four points.
+    const std::array<Vector3, 4> controlPoints = owner.GetSegmentControlPoints(segmentIndex);
+    Vector3 previous = BezierCurve::PositionOnSegment(controlPoints, 0);
+    AddLength(segmentIndex, 0, 0, previous, BezierCurve::TangentOnSegment(controlPoints, 0));
     float distance = 0;
     for (int i = 1; i <= last; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(last);
-        Vector3 position = owner.GetSegmentPositionAtTime(segmentIndex, t);
+        Vector3 position = BezierCurve::PositionOnSegment(controlPoints, t);
         distance += Vector3::Distance(previous, position);
-        AddLength(segmentIndex, t, distance, position, owner.GetSegmentTangentAtTime(segmentIndex, t));
+        AddLength(segmentIndex, t, distance, position, BezierCurve::TangentOnSegment(controlPoints, t));
         previous = position;
     }
     length = distance;
@@ -46,10 +59,11 @@ float Segment::GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
                                Vector3& lowerReference) const {
     if (length_ < 0 || length_ > length) throw std::invalid_argument(kLengthOutOfBounds);
     if (length_ < samples.at(0).distanceFromStartOfSegment) throw std::runtime_error(kNoPointAtZero);
-    // Distances never fall along the samples, so the first one beyond the length is found by halving.
+    // The first sample beyond the length, looked for where it would be if the segment ran at an even
+    // speed.
     const auto upper =
-        std::upper_bound(samples.begin() + 1, samples.end(), length_,
-                         [](float d, const PointOnCurve& p) { return d < p.distanceFromStartOfSegment; });
+        UpperBoundNear(samples.begin() + 1, samples.end(), ProportionalPlace(length_, length), length_,
+                       [](const PointOnCurve& p) { return p.distanceFromStartOfSegment; });
     if (upper != samples.end()) {
         const PointOnCurve& lower = *(upper - 1);
         lowerPoint = &lower;
@@ -68,8 +82,9 @@ float Segment::GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
 float Segment::GetDistanceAtTime(float time) const {
     if (time < 0 || time > 1) throw std::invalid_argument(kLengthOutOfBounds);
     if (time < samples.at(0).time) throw std::runtime_error(kNoPointAtZero);
-    const auto upper = std::upper_bound(samples.begin() + 1, samples.end(), time,
-                                        [](float t, const PointOnCurve& p) { return t < p.time; });
+    // The samples lie evenly in time, so the proportional place is the one, up to rounding.
+    const auto upper = UpperBoundNear(samples.begin() + 1, samples.end(), ProportionalPlace(time, 1), time,
+                                      [](const PointOnCurve& p) { return p.time; });
     if (upper != samples.end()) {
         const PointOnCurve& lower = *(upper - 1);
         float fraction = (time - lower.time) / (upper->time - lower.time);

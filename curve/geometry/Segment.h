@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "curve/geometry/PointOnCurve.h"
@@ -32,6 +33,9 @@ public:
 
     // The distance within the segment at a time.
     float GetDistanceAtTime(float time) const;
+
+private:
+    std::ptrdiff_t ProportionalPlace(float part, float whole) const;
 };
 
 }  // namespace Marrowby::Quillon

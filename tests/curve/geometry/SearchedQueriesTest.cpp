@@ -1,6 +1,8 @@
 // The searched path queries against the plain scans they replace, on random paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -8,6 +10,7 @@
 #include "curve/geometry/ClosestPointOnCurve.h"
 #include "curve/geometry/ClosestPointOnCurveToLine.h"
 #include "curve/geometry/DimensionLockMode.h"
+#include "curve/geometry/UpperBound.h"
 #include "curve/mesh/TransformBlob.h"
 #include "engine/math/Quaternion.h"
 #include "engine/world/World.h"
@@ -54,6 +57,23 @@ struct RandomPath {
         }
     }
 };
+
+// From any guess, also outside the range, the search stops where std::upper_bound does: on runs of
+// equal keys (empty spans), before the first key, at the last and past it.
+TEST(SearchedQueries, SteppingFromAGuessFindsTheUpperBound) {
+    const std::vector<float> keys = {0, 1, 1, 1, 2.5f, 4, 4, 7};
+    auto key = [](float k) { return k; };
+    for (float value : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 4.0f, 6.9f, 7.0f, 8.0f}) {
+        const auto expected = std::upper_bound(keys.begin(), keys.end(), value);
+        for (std::ptrdiff_t guess = -2; guess <= static_cast<std::ptrdiff_t>(keys.size()) + 2; ++guess)
+            EXPECT_EQ(Marrowby::Quillon::UpperBoundNear(keys.begin(), keys.end(), guess, value, key),
+                      expected)
+                << "value " << value << " guess " << guess;
+    }
+    EXPECT_EQ(Marrowby::Quillon::UpperBoundNear(keys.begin(), keys.end(), 3, std::nanf(""), key), keys.end());
+    const std::vector<float> none;
+    EXPECT_EQ(Marrowby::Quillon::UpperBoundNear(none.begin(), none.end(), 0, 1.0f, key), none.end());
+}
 
 TEST(SearchedQueries, PointAtDistanceMatchesTheScan) {
     for (unsigned seed = 1; seed <= 40; ++seed) {

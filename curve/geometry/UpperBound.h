@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Marrowby::Quillon {
+
+// What std::upper_bound finds in the sorted range [first, last), the first element whose key(element) is
+// greater than `value` (or `last`), found by stepping from `guess` (clamped into the range). For keys
+// whose place can be guessed closely: the arc-length samples lie evenly in time and nearly so in
+// distance, so the answer lies a step or two from its proportional place and the search touches little
+// more memory than the answer itself. A NaN value runs to `last`, as a scan for the first greater key does.
+template <class Iterator, class Key>
+Iterator UpperBoundNear(Iterator first, Iterator last, std::ptrdiff_t guess, float value, Key key) {
+    const std::ptrdiff_t length = last - first;
+    Iterator found = first + (guess < 0 ? 0 : guess > length ? length : guess);
+    while (found != first && value < key(found[-1])) --found;
+    while (found != last && !(value < key(*found))) ++found;
+    return found;
+}
+
+}  // namespace Marrowby::Quillon
