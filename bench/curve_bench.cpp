@@ -64,6 +64,11 @@ struct Track {
 
 // Times `fast` and `plain` on the same queries in turn, in one run, so that their ratio holds on a busy
 // machine. The reported time covers both; the counters give each per query and their ratio.
+// The ratios are read as the medians of five runs, which a busy machine moves less than one run.
+void MediansOfFive(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 template <class Fast, class Plain>
 void CompareWithPlain(benchmark::State& state, size_t queries, Fast fast, Plain plain) {
     using Clock = std::chrono::steady_clock;
@@ -118,7 +123,11 @@ void BM_BezierCurve_GetPointAtDistance_vsScan(benchmark::State& state) {
             benchmark::DoNotOptimize(plain::PointAtDistance(path, track.distances[q], needsTangent));
         });
 }
-BENCHMARK(BM_BezierCurve_GetPointAtDistance_vsScan)->Arg(1)->Arg(0)->ArgName("needsTangent");
+BENCHMARK(BM_BezierCurve_GetPointAtDistance_vsScan)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("needsTangent")
+    ->Apply(MediansOfFive);
 
 void BM_BezierCurve_GetDistanceAtSegmentIndexAndTime_vsScan(benchmark::State& state) {
     Track track;
@@ -139,7 +148,7 @@ void BM_BezierCurve_GetDistanceAtSegmentIndexAndTime_vsScan(benchmark::State& st
                 plain::DistanceAtSegmentIndexAndTime(path, anchors[q].first, anchors[q].second));
         });
 }
-BENCHMARK(BM_BezierCurve_GetDistanceAtSegmentIndexAndTime_vsScan);
+BENCHMARK(BM_BezierCurve_GetDistanceAtSegmentIndexAndTime_vsScan)->Apply(MediansOfFive);
 
 void BM_BezierCurve_Recalculate(benchmark::State& state) {
     Track track;
@@ -182,7 +191,9 @@ void BM_ClosestPointOnCurve_GetClosestPoint_vsFullSearch(benchmark::State& state
             benchmark::DoNotOptimize(time);
         });
 }
-BENCHMARK(BM_ClosestPointOnCurve_GetClosestPoint_vsFullSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClosestPointOnCurve_GetClosestPoint_vsFullSearch)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(MediansOfFive);
 
 // The track point nearest to a ray, as a tap on the screen asks.
 void BM_ClosestPointOnCurveToLine_vsFullSearch(benchmark::State& state) {
@@ -204,7 +215,7 @@ void BM_ClosestPointOnCurveToLine_vsFullSearch(benchmark::State& state) {
             benchmark::DoNotOptimize(time);
         });
 }
-BENCHMARK(BM_ClosestPointOnCurveToLine_vsFullSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClosestPointOnCurveToLine_vsFullSearch)->Unit(benchmark::kMicrosecond)->Apply(MediansOfFive);
 
 // A size profile with a keyframe on every segment, read the way the mesh generator reads it.
 void BM_FloatSampler_GetValueAtDistanceCached(benchmark::State& state) {

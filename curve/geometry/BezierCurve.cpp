@@ -9,6 +9,7 @@
 
 #include "curve/geometry/Curve3D.h"
 #include "curve/geometry/Errors.h"
+#include "curve/geometry/UpperBound.h"
 #include "curve/geometry/Utils.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -308,9 +309,10 @@ PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) 
                             ? Utils::ModFloat(distance, length)
                             : engine::Mathf::Clamp(distance, 0.0f, length);
     // The first segment that ends beyond the distance; a distance on a joint starts the next segment.
-    const auto found =
-        std::upper_bound(segments.begin(), segments.end(), along,
-                         [](float d, const Segment& segment) { return d < segment.cummulativeLength; });
+    const auto found = UpperBoundNear(
+        segments.begin(), segments.end(),
+        length > 0 ? static_cast<std::ptrdiff_t>(along / length * static_cast<float>(segments.size())) : 0,
+        along, [](const Segment& segment) { return segment.cummulativeLength; });
     if (found != segments.end()) {
         const int s = static_cast<int>(found - segments.begin());
         const Segment& segment = *found;
