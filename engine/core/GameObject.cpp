@@ -1,16 +1,19 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Hook.h"
-#include "engine/world/World.h"
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string objectName)
-    : name(std::move(objectName)), world_(world), transform_(*this) {}
+GameObject::GameObject(World& world, ObjectHost& host, std::string objectName)
+    : name(std::move(objectName)), world_(world), host_(host), transform_(*this) {
+    SetInstanceID(host_.NextInstanceId());
+}
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
@@ -26,17 +29,15 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
-    world_.ComponentAdded(*component);
+    component->SetInstanceID(host_.NextInstanceId());
+    host_.ComponentAdded(*component);
     components_.push_back(std::move(component));
     RefreshLiveness();
 }
 
 void GameObject::RefreshLiveness() {
     if (destroyed_) return;
-    if (world_.HooksHeld()) {
-        world_.heldBack_.push_back(this);
-        return;
-    }
+    if (host_.HoldBack(*this)) return;
     bool active = activeInHierarchy();
     // By index: a hook may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectHost.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -15,10 +16,10 @@ namespace engine {
 class World;
 
 // A named node of the scene with a transform and components. Owned by its World; create and destroy
-// through it.
+// through it. The world is also its host: what the object and its components need of their owner.
 class GameObject : public Object {
 public:
-    GameObject(World& world, std::string name);
+    GameObject(World& world, ObjectHost& host, std::string name);
     ~GameObject() override;
 
     std::string name;
@@ -101,6 +102,7 @@ private:
     void RefreshLivenessTree();
 
     World& world_;
+    ObjectHost& host_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;

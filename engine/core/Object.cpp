@@ -2,11 +2,7 @@
 
 namespace engine {
 
-namespace {
-int nextInstanceId = 1;
-}
-
-Object::Object() : instanceId_(nextInstanceId++), life_(std::make_shared<char>(0)) {}
+Object::Object() : life_(std::make_shared<char>(0)) {}
 
 Object::~Object() = default;
 

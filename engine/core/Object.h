@@ -14,11 +14,15 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
+    // Numbered by the world it joins, from 1 in the order of joining; 0 while it is on no world.
     int GetInstanceID() const { return instanceId_; }
     std::weak_ptr<const void> LifeToken() const { return life_; }
 
+protected:
+    void SetInstanceID(int id) { instanceId_ = id; }
+
 private:
-    int instanceId_;
+    int instanceId_ = 0;
     std::shared_ptr<const void> life_;
 };
 
@@ -34,8 +38,7 @@ public:
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return life_.expired() ? nullptr : object_; }
     T* operator->() const { return Get(); }

@@ -27,7 +27,9 @@ World::~World() {
     tweens_.Clear();
 }
 
-World::ConstructionScope::ConstructionScope(World& w) : world(w) { ++world.constructionDepth_; }
+World::ConstructionScope::ConstructionScope(World& w) : world(w) {
+    ++world.constructionDepth_;
+}
 
 World::ConstructionScope::~ConstructionScope() {
     if (--world.constructionDepth_ > 0) return;
@@ -41,7 +43,8 @@ World::ConstructionScope::~ConstructionScope() {
 }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ObjectHost& host = *this;
+    objects_.push_back(std::make_unique<GameObject>(*this, host, std::move(name)));
     GameObject& object = *objects_.back();
     if (parent) object.transform().SetParent(parent, false);
     if (HooksHeld()) heldBack_.push_back(&object);
@@ -58,7 +61,9 @@ void World::Destroy(Component& component) {
     pendingDestroy_ = true;
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().persistent_ = true;
+}
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
@@ -111,6 +116,28 @@ void World::ComponentAdded(Component& component) {
     drawables_.Add(component);
 }
 
+bool World::HoldBack(GameObject& object) {
+    if (!HooksHeld()) return false;
+    heldBack_.push_back(&object);
+    return true;
+}
+
+void World::Schedule(Component& owner, const std::string& name, float seconds, std::function<void()> call) {
+    scheduled_.push_back(std::make_shared<ScheduledCall>(ScheduledCall{Ref<Component>(&owner), name,
+                                                                       time_.timeSinceLevelLoad + seconds,
+                                                                       scheduleOrder_++, std::move(call)}));
+}
+
+void World::CancelScheduled(const Component& owner, const std::string* name) {
+    Unschedule([&](const ScheduledCall& c) { return c.owner.Get() == &owner && (!name || c.name == *name); });
+}
+
+bool World::IsScheduled(const Component& owner, const std::string& name) const {
+    for (const auto& c : scheduled_)
+        if (c->owner.Get() == &owner && c->name == name) return true;
+    return false;
+}
+
 void World::RunStarts() {
     for (;;) {
         std::vector<Component*> ready;
@@ -143,7 +170,8 @@ void World::RunUpdates() {
     size_t count = updating_.size();
     for (size_t i = 0; i < count && i < updating_.size(); ++i) {
         Component& c = *updating_[i];
-        if (c.live_ && !c.destroyed_ && !c.gameObject_->destroyed_) RunHook(c, "OnUpdate", [&] { c.OnUpdate(); });
+        if (c.live_ && !c.destroyed_ && !c.gameObject_->destroyed_)
+            RunHook(c, "OnUpdate", [&] { c.OnUpdate(); });
     }
 }
 
@@ -153,9 +181,8 @@ void World::RunScheduled() {
     for (auto& call : scheduled_)
         if (call->due <= now) due.push_back(call);
     if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) {
-        return a->due != b->due ? a->due < b->due : a->order < b->order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->order < b->order; });
     // Each leaves the list before it runs, so that a call may schedule itself again; one cancelled
     // by an earlier call of this pass is skipped.
     for (auto& call : due) {

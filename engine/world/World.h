@@ -37,7 +37,7 @@ struct WorldSetup {
 
 // Owns every object, the clock, the delayed calls, the scenes and the per-device facilities, and runs
 // the frame. The same loop runs in the window, in the browser and in tests.
-class World {
+class World : private ObjectHost {
 public:
     explicit World(WorldSetup setup = {});
     World(const World&) = delete;
@@ -122,9 +122,6 @@ public:
     void SetEditing(bool editing) { editing_ = editing; }
 
 private:
-    friend class GameObject;
-    friend class Component;
-
     struct ConstructionScope {
         explicit ConstructionScope(World& w);
         ~ConstructionScope();
@@ -139,8 +136,16 @@ private:
         bool cancelled = false;
     };
 
+    // What its objects and components ask of it.
+    int NextInstanceId() override { return nextInstanceId_++; }
     // A component joined an object: it waits for its start and, if it is drawn, is listed.
-    void ComponentAdded(Component& component);
+    void ComponentAdded(Component& component) override;
+    bool HoldBack(GameObject& object) override;
+    void Schedule(Component& owner, const std::string& name, float seconds,
+                  std::function<void()> call) override;
+    void CancelScheduled(const Component& owner, const std::string* name) override;
+    bool IsScheduled(const Component& owner, const std::string& name) const override;
+
     void RunStarts();
     void RunUpdates();
     void RunScheduled();
@@ -159,6 +164,7 @@ private:
     DrawRegistry drawables_;
     std::vector<std::shared_ptr<ScheduledCall>> scheduled_;
     long scheduleOrder_ = 0;
+    int nextInstanceId_ = 1;
     int constructionDepth_ = 0;
     bool pendingDestroy_ = false;
 

@@ -146,6 +146,22 @@ TEST(World, ReferencesReadEmptyOnceDestroyed) {
     EXPECT_EQ(recorder.Get(), nullptr);
 }
 
+TEST(World, NumbersItsObjectsAndComponentsInTheOrderTheyJoin) {
+    std::vector<std::string> journal;  // outlives the worlds, whose end runs the destroy hooks
+    World first;
+    GameObject& a = first.CreateGameObject("a");
+    Recorder& r = a.AddComponent<Recorder>(journal, "r");
+    World second;  // numbers from 1, whatever another world has made
+    GameObject& b = second.CreateGameObject("b");
+    GameObject& c = first.CreateGameObject("c");
+    EXPECT_EQ(a.GetInstanceID(), 1);
+    EXPECT_EQ(r.GetInstanceID(), 2);
+    EXPECT_EQ(c.GetInstanceID(), 3);
+    EXPECT_EQ(b.GetInstanceID(), 1);
+    Recorder alone(journal, "alone");
+    EXPECT_EQ(alone.GetInstanceID(), 0);  // on no world
+}
+
 TEST(World, FindFirstActiveSkipsHiddenAndDisabled) {
     std::vector<std::string> journal;  // outlives the world, whose end runs the destroy hooks
     World world;
