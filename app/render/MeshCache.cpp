@@ -83,10 +83,6 @@ void MeshCache::Upload() {
             glGenBuffers(1, &entry->ibo);
             LayoutFloats(entry->vao, entry->vbo, {3, 3, 4});
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry->ibo);
-            for (int column = 0; column < 5; ++column) {
-                glEnableVertexAttribArray(3 + column);
-                glVertexAttribDivisor(3 + column, 1);
-            }
         }
         glBindVertexArray(entry->vao);
         glBindBuffer(GL_ARRAY_BUFFER, entry->vbo);

@@ -31,7 +31,7 @@ public:
         // Meshes in the order they were first seen: batches of equal parts are drawn in it, so a frame
         // draws the same way every run (addresses would not).
         uint64_t order = 0;
-        GLuint vao = 0, vbo = 0, ibo = 0;  // with the instance attributes, locations 3 to 7, per instance
+        GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<Piece> pieces;
         // Cut but not yet uploaded: per vertex the position, normal and colour; the pieces' indices.
         bool cut = false;

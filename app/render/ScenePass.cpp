@@ -34,8 +34,10 @@ constexpr const char* SCENE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 colour;
-layout(location = 3) in mat4 model;  // per instance, locations 3 to 6
-layout(location = 7) in vec4 tint;   // per instance
+// Per instance, the model matrix's four columns and then the tint: five texels from `instances`, starting
+// at the draw's first instance.
+uniform highp sampler2D instances;
+uniform int firstInstance;
 uniform mat4 viewProjection;
 uniform vec3 eye;
 uniform vec3 lightDirection;
@@ -43,7 +45,15 @@ uniform vec3 fogColour;
 uniform vec2 fogRange;
 uniform float lit;
 out vec4 shadedColour;
+const int INSTANCE_ROW = 1024;
+vec4 instanceTexel(int texel) {
+    return texelFetch(instances, ivec2(texel % INSTANCE_ROW, texel / INSTANCE_ROW), 0);
+}
 void main() {
+    int texel = (firstInstance + gl_InstanceID) * 5;
+    mat4 model = mat4(instanceTexel(texel), instanceTexel(texel + 1), instanceTexel(texel + 2),
+                      instanceTexel(texel + 3));
+    vec4 tint = instanceTexel(texel + 4);
     vec4 world = model * vec4(position, 1.0);
     vec3 n = mat3(model) * normal;
     n = dot(n, n) < 1e-8 ? vec3(0.0, 1.0, 0.0) : normalize(n);
@@ -67,6 +77,8 @@ void main() {
 )";
 
 constexpr size_t INSTANCE_FLOATS = 20;
+// Texels in a row of the instance texture, as INSTANCE_ROW in the shader.
+constexpr size_t INSTANCE_ROW = 1024;
 
 // One surface to draw: a piece of a mesh with its object's matrix and its material's colour.
 struct Item {
@@ -81,10 +93,14 @@ struct Item {
 void AddRuns(const std::vector<Item>& items, bool batch, ScenePass::Plan& plan,
              std::vector<ScenePass::Run>& runs) {
     size_t base = plan.instances.size() / INSTANCE_FLOATS;
+    plan.instances.resize((base + items.size()) * INSTANCE_FLOATS);
+    float* out = plan.instances.data() + base * INSTANCE_FLOATS;
     for (const Item& item : items) {
-        plan.instances.insert(plan.instances.end(), item.model.m, item.model.m + 16);
-        plan.instances.insert(plan.instances.end(),
-                              {item.colour.r, item.colour.g, item.colour.b, item.colour.a});
+        out = std::copy(item.model.m, item.model.m + 16, out);
+        *out++ = item.colour.r;
+        *out++ = item.colour.g;
+        *out++ = item.colour.b;
+        *out++ = item.colour.a;
     }
     for (size_t first = 0; first < items.size();) {
         size_t last = first + 1;
@@ -128,7 +144,15 @@ std::vector<ScenePass::LineVertex> LineBands(const engine::World& world, Vector3
 
 ScenePass::ScenePass() {
     program_ = LinkProgram(SCENE_VERTEX, SCENE_FRAGMENT, "scene");
-    glGenBuffers(1, &instanceVbo_);
+    firstInstance_ = UniformAt(program_, "firstInstance");
+    glUseProgram(program_);
+    glUniform1i(UniformAt(program_, "instances"), INSTANCE_UNIT);
+    glGenTextures(1, &instanceTexture_);
+    glActiveTexture(GL_TEXTURE0 + INSTANCE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
     glGenVertexArrays(1, &vaoLines_);
     glGenBuffers(1, &vboLines_);
     glBindVertexArray(vaoLines_);
@@ -145,7 +169,7 @@ ScenePass::ScenePass() {
 ScenePass::~ScenePass() {
     glDeleteVertexArrays(1, &vaoLines_);
     glDeleteBuffers(1, &vboLines_);
-    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteTextures(1, &instanceTexture_);
     glDeleteProgram(program_);
 }
 
@@ -225,14 +249,16 @@ ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Cam
         };
         return distance(a) > distance(b);
     });
-    plan.instances.reserve((opaque.size() + transparent.size()) * INSTANCE_FLOATS);
+    // The line bands are in the world already: the first instance is an identity model without a tint.
+    plan.instances = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+    plan.instances.reserve((1 + opaque.size() + transparent.size()) * INSTANCE_FLOATS);
     AddRuns(opaque, true, plan, plan.opaque);
     AddRuns(transparent, false, plan, plan.transparent);
     plan.lines = LineBands(world, eye);
     return plan;
 }
 
-void ScenePass::Draw(const Plan& plan) const {
+void ScenePass::Draw(const Plan& plan) {
     glUseProgram(program_);
     glUniformMatrix4fv(UniformAt(program_, "viewProjection"), 1, GL_FALSE, plan.viewProjection.m);
     glUniform3f(UniformAt(program_, "eye"), plan.eye.x, plan.eye.y, plan.eye.z);
@@ -247,9 +273,7 @@ void ScenePass::Draw(const Plan& plan) const {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
 
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * 4), plan.instances.data(),
-                 GL_STREAM_DRAW);
+    UploadInstances(plan.instances);
     DrawRuns(plan.opaque);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -263,13 +287,31 @@ void ScenePass::Draw(const Plan& plan) const {
     glBindVertexArray(0);
 }
 
+void ScenePass::UploadInstances(const std::vector<float>& instances) {
+    // Whole rows, then what is left of the last one.
+    size_t texels = instances.size() / 4, rows = (texels + INSTANCE_ROW - 1) / INSTANCE_ROW;
+    glActiveTexture(GL_TEXTURE0 + INSTANCE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+    if (rows > instanceRows_) {
+        instanceRows_ = rows;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, INSTANCE_ROW, static_cast<GLsizei>(rows), 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+    }
+    size_t full = texels / INSTANCE_ROW, rest = texels % INSTANCE_ROW;
+    if (full)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, INSTANCE_ROW, static_cast<GLsizei>(full), GL_RGBA, GL_FLOAT,
+                        instances.data());
+    if (rest)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(full), static_cast<GLsizei>(rest), 1, GL_RGBA,
+                        GL_FLOAT, instances.data() + full * INSTANCE_ROW * 4);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void ScenePass::DrawRuns(const std::vector<Run>& runs) const {
-    constexpr size_t STRIDE = INSTANCE_FLOATS * 4;
+    GLuint bound = 0;
     for (const Run& run : runs) {
-        glBindVertexArray(run.mesh->vao);
-        for (int column = 0; column < 5; ++column)
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, STRIDE,
-                                  reinterpret_cast<const void*>(run.first * STRIDE + column * 16));
+        if (run.mesh->vao != bound) glBindVertexArray(bound = run.mesh->vao);
+        glUniform1i(firstInstance_, static_cast<GLint>(run.first));
         const MeshCache::Piece& piece = run.mesh->pieces[run.piece];
         glDrawElementsInstanced(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<intptr_t>(piece.firstIndex) * 4),
@@ -279,10 +321,7 @@ void ScenePass::DrawRuns(const std::vector<Run>& runs) const {
 
 void ScenePass::DrawLines(const Plan& plan) const {
     if (plan.lines.empty()) return;
-    // The band's vertices are in the world already: an identity model and no tint.
-    for (int column = 0; column < 4; ++column)
-        glVertexAttrib4f(3 + column, column == 0, column == 1, column == 2, column == 3);
-    glVertexAttrib4f(7, 1, 1, 1, 1);
+    glUniform1i(firstInstance_, 0);
     glUniform1f(UniformAt(program_, "lit"), 0);
     glBindVertexArray(vaoLines_);
     glBindBuffer(GL_ARRAY_BUFFER, vboLines_);

@@ -35,7 +35,8 @@ public:
         engine::Vector3 eye;
         engine::Color fog;
         float fogStart, fogEnd;
-        std::vector<float> instances;  // per instance the model matrix's four columns, then the tint
+        // Per instance the model matrix's four columns, then the tint; the first is the line bands'.
+        std::vector<float> instances;
         std::vector<Run> opaque, transparent;
         std::vector<LineVertex> lines;
     };
@@ -51,15 +52,20 @@ public:
     static Plan Prepare(const engine::World& world, const engine::Camera& camera, float fieldOfView,
                         const engine::Color& fog, MeshCache& meshes);
     // Into the current viewport; the meshes must have been uploaded.
-    void Draw(const Plan& plan) const;
+    void Draw(const Plan& plan);
 
 private:
     // Below this radius on screen, in pixels, a mesh's low-detail stand-in is drawn.
     static constexpr float LowDetailPixels = 14;
+    // The texture unit of the instances, apart from the interface pass's.
+    static constexpr GLint INSTANCE_UNIT = 2;
 
+    void UploadInstances(const std::vector<float>& instances);
     void DrawRuns(const std::vector<Run>& runs) const;
     void DrawLines(const Plan& plan) const;
 
     GLuint program_ = 0;
-    GLuint instanceVbo_ = 0, vaoLines_ = 0, vboLines_ = 0;
+    GLint firstInstance_ = -1;
+    GLuint instanceTexture_ = 0, vaoLines_ = 0, vboLines_ = 0;
+    size_t instanceRows_ = 0;  // the texture's height
 };
