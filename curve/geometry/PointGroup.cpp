@@ -20,7 +20,7 @@ namespace {
 }  // namespace
 
 PointGroup::PointGroup(bool lockState, Curve3D& curve, BezierCurve* owner_)
-    : isPointLocked(lockState), guid(curve.guidFactory.GetGUID(this)), owner(owner_) {}
+    : isPointLocked(lockState), guid(curve.guidFactory.IssueGUID(this)), owner(owner_) {}
 
 PointGroup::PointGroup(const PointGroup& source, Curve3D* curve, BezierCurve* newOwner, bool createNewGuids)
     : isPointLocked(source.isPointLocked),
@@ -30,7 +30,7 @@ PointGroup::PointGroup(const PointGroup& source, Curve3D* curve, BezierCurve* ne
       owner(newOwner) {
     if (!createNewGuids) return;
     if (!curve) throw std::logic_error("PointGroup: new identifiers need a curve component to issue them");
-    guid = curve->guidFactory.GetGUID(this);
+    guid = curve->guidFactory.IssueGUID(this);
 }
 
 void PointGroup::SetPointLocked(bool state) {

@@ -2,7 +2,7 @@
 
 namespace Marrowby::Quillon {
 
-SelectableGUID SelectableGUIDFactory::GetGUID(void* object) {
+SelectableGUID SelectableGUIDFactory::IssueGUID(void* object) {
     ++currentGUID;
     Objects[currentGUID] = object;
     return SelectableGUID(currentGUID);

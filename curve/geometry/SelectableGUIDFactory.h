@@ -15,7 +15,7 @@ public:
     // Identifier to the object that holds it (a group or a keyframe); editing support knows the type.
     std::unordered_map<int, void*> Objects;
 
-    SelectableGUID GetGUID(void* object);
+    SelectableGUID IssueGUID(void* object);
 
     void StoredFields(engine::FieldVisitor& v);
 };

@@ -37,7 +37,7 @@ void StoreSamplerValue(engine::FieldVisitor& v, std::string_view name, std::uniq
 }
 
 SelectableGUID IssueSamplerGUID(Curve3D& curve, void* object) {
-    return curve.guidFactory.GetGUID(object);
+    return curve.guidFactory.IssueGUID(object);
 }
 
 void ForgetSamplerGUID(Curve3D& curve, SelectableGUID guid) {

@@ -163,11 +163,11 @@ Vector3 Quaternion::EulerAngles() const {
             WrapDegrees(z * Mathf::Rad2Deg)};
 }
 
-void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
+Quaternion::AngleAndAxis Quaternion::ToAngleAxis() const {
     Quaternion q = Normalized();
     float s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
-    degrees = 2.0f * std::atan2(s, q.w) * Mathf::Rad2Deg;
-    axis = s > 1e-7f ? Vector3(q.x / s, q.y / s, q.z / s) : Vector3::right();
+    return {2.0f * std::atan2(s, q.w) * Mathf::Rad2Deg,
+            s > 1e-7f ? Vector3(q.x / s, q.y / s, q.z / s) : Vector3::right()};
 }
 
 bool operator==(const Quaternion& a, const Quaternion& b) {

@@ -49,7 +49,11 @@ struct Quaternion {
     // The Euler angles that Euler() turns back into this rotation, each in [0, 360).
     Vector3 EulerAngles() const;
     // Angle in degrees and unit axis of this rotation; the identity gives 0 about +x.
-    void ToAngleAxis(float& degrees, Vector3& axis) const;
+    struct AngleAndAxis {
+        float degrees;
+        Vector3 axis;
+    };
+    AngleAndAxis ToAngleAxis() const;
 };
 
 // Inline: every transform and pose of a frame goes through these two.

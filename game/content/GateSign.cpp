@@ -94,7 +94,7 @@ void GateSign::OnUpdate() {
     // What floats over the gate goes with it.
     if (t >= 0.3f) {
         if (word) word->SetEnabled(false);
-        if (bonus->TextLabel) bonus->TextLabel->SetEnabled(false);
-        if (bonus->IconImage) bonus->IconImage->SetEnabled(false);
+        if (bonus->textLabel) bonus->textLabel->SetEnabled(false);
+        if (bonus->iconImage) bonus->iconImage->SetEnabled(false);
     }
 }

@@ -112,8 +112,8 @@ Builder Bonus(BonusType type) {
         bonus.meshRenderer = body.GetComponent<engine::MeshRenderer>();
         bonus.planeRenderer = surface.GetComponent<engine::MeshRenderer>();
         bonus.IconPlane = icon.GetComponent<engine::MeshRenderer>();
-        bonus.IconImage = &iconImage;
-        bonus.TextLabel = &number;
+        bonus.iconImage = &iconImage;
+        bonus.textLabel = &number;
         bonus.AddArchersMaterial = Palette::Get("GateAdd");
         bonus.MultiplyArchersMaterial = Palette::Get("GateMultiply");
         bonus.ArrowUpgradeMaterial = Palette::Get("GateArrowUpgrade");

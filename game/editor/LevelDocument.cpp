@@ -420,7 +420,7 @@ bool LevelDocument::DeleteGroup(int group) {
     std::set<int> seen;
     for (auto& each : path.PointGroups)
         if (each->guid.id < 1 || !seen.insert(each->guid.id).second)
-            each->guid = track.guidFactory.GetGUID(each.get());
+            each->guid = track.guidFactory.IssueGUID(each.get());
     std::vector<SelectableGUID> guids = {path.PointGroups[group]->guid};
     bool deleted = path.Delete(guids, track);
     std::vector<std::pair<int, float>> distances;

@@ -141,11 +141,11 @@ void BonusController::ApplyLook() {
     }
     // The upgrade gate leaves its icon as it was.
     if (bonusType != BonusType::ArrowUpgrade && IconPlane) IconPlane->gameObject().SetActive(gate);
-    if (auto* label = TextLabel.Get()) {
+    if (auto* label = textLabel.Get()) {
         label->text = BonusText;
         label->SetEnabled(textCanvasShown);
     }
-    if (auto* icon = IconImage.Get()) {
+    if (auto* icon = iconImage.Get()) {
         bool arrow = bonusType == BonusType::ArrowUpgrade || bonusType == BonusType::ArrowPowerUp;
         icon->sprite = arrow                                    ? "Icon/Arrow"
                        : bonusType == BonusType::ShootForAllies ? "Icon/Green"

@@ -43,8 +43,8 @@ public:
     std::string BonusText;
     bool textCanvasShown = false;
     // What draws the number and the icon above a gate (set by the template; either may be empty).
-    engine::Ref<engine::WorldText> TextLabel;
-    engine::Ref<engine::WorldImage> IconImage;
+    engine::Ref<engine::WorldText> textLabel;
+    engine::Ref<engine::WorldImage> iconImage;
 
     // Applies the effect once; the leader may be empty, which leaves the crowd and the speed alone.
     void ExecuteBonus(PlayerNavigationController* _playerNavigationController);

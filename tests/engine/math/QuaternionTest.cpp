@@ -269,9 +269,7 @@ TEST(Quaternion, AngleAndEquality) {
     EXPECT_EQ(Quaternion::Normalize({0, 0, 0, 0}), Quaternion::Identity());
     EXPECT_EQ(Quaternion(0, 0, 0, 3).Normalized(), Quaternion::Identity());
 
-    float degrees;
-    Vector3 axis;
-    Quaternion::AngleAxis(250, {0, -2, 0}).ToAngleAxis(degrees, axis);
+    auto [degrees, axis] = Quaternion::AngleAxis(250, {0, -2, 0}).ToAngleAxis();
     EXPECT_NEAR(degrees, 250, 1e-3f);
     EXPECT_TRUE(Near(axis, Vector3::down()));
 }

@@ -116,7 +116,7 @@ TEST(Looks, EveryGateSaysWhatItDoesAndHelpLooksApartFromHindrance) {
         auto* sign = bonus->GetComponent<GateSign>();
         ASSERT_TRUE(sign && sign->word) << c.gate;
         engine::WorldText* says =
-            bonus->TextLabel && bonus->TextLabel->enabled() ? bonus->TextLabel.Get() : sign->word.Get();
+            bonus->textLabel && bonus->textLabel->enabled() ? bonus->textLabel.Get() : sign->word.Get();
         EXPECT_TRUE(says->enabled()) << c.gate;
         EXPECT_EQ(says->text, c.says);
 
