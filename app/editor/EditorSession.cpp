@@ -33,7 +33,7 @@ using Marrowby::Quillon::PointGroupIndex;
 
 namespace {
 
-constexpr float W = engine::UIRect::ReferenceWidth;
+constexpr float W = engine::UIRect::REFERENCE_WIDTH;
 constexpr float TEXT = 34;
 constexpr int ROWS = 8;
 constexpr int CONTEXT_BUTTONS = 4;

@@ -26,8 +26,8 @@ GlRenderer::GlRenderer(const std::string& fontFile)
 GlRenderer::SceneView GlRenderer::SceneViewFor(int width, int height, float fieldOfView) {
     // The 9:16 rect that the game is drawn in: centred, as large as fits.
     float scale = engine::UISystem::ScaleFor(Vector2(static_cast<float>(width), static_cast<float>(height)));
-    int w = std::max(1, static_cast<int>(std::lround(engine::UIRect::ReferenceWidth * scale)));
-    int h = std::max(1, static_cast<int>(std::lround(engine::UIRect::ReferenceHeight * scale)));
+    int w = std::max(1, static_cast<int>(std::lround(engine::UIRect::REFERENCE_WIDTH * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(engine::UIRect::REFERENCE_HEIGHT * scale)));
     SceneView view{(width - w) / 2, (height - h) / 2, w, h, fieldOfView};
     // A phone taller than 9:16 sees the world over its whole height, with the 9:16 view's width; a wider
     // screen (a desktop window) keeps the game in its 9:16 rect.

@@ -21,7 +21,7 @@ class World;
 class GlRenderer {
 public:
     // The font is read from fontFile (a TrueType file).
-    explicit GlRenderer(const std::string& fontFile = Font::DefaultFile);
+    explicit GlRenderer(const std::string& fontFile = Font::DEFAULT_FILE);
 
     // Where Draw puts the world in a framebuffer, in pixels from the bottom left, and the vertical field
     // of view it gives a camera of `fieldOfView` there.

@@ -65,7 +65,7 @@ void InterfaceLayout::Text(std::vector<InterfaceShape>& out, const std::string& 
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    float scale = size / Font::BakedPixels;
+    float scale = size / Font::BAKED_PIXELS;
     float lineHeight = size * 1.15f;
     float drop = std::max(1.0f, size * 0.05f);
     std::vector<std::tuple<float, float, Color>> passes;
@@ -155,7 +155,7 @@ std::vector<InterfaceShape> InterfaceLayout::Build(engine::World& world, int wid
             Rect area = picture ? Fit(r, picture->aspect) : r;
             if (image->fillMethod == engine::FillMethod::Horizontal) {
                 if (picture) {
-                    bool fromRight = image->fillOrigin == engine::Image::OriginRight;
+                    bool fromRight = image->fillOrigin == engine::Image::ORIGIN_RIGHT;
                     float w = area.width * fill;
                     Rect part{fromRight ? area.x + area.width - w : area.x, area.y, w, area.height};
                     shapes.push_back(
@@ -167,7 +167,7 @@ std::vector<InterfaceShape> InterfaceLayout::Build(engine::World& world, int wid
                     shapes.push_back(InterfaceRoundedRect{r, corner, image->color});
                 } else {
                     float w = r.width * fill;
-                    bool fromRight = image->fillOrigin == engine::Image::OriginRight;
+                    bool fromRight = image->fillOrigin == engine::Image::ORIGIN_RIGHT;
                     shapes.push_back(InterfaceRoundedRect{
                         {fromRight ? r.x + r.width - w : r.x, r.y, w, r.height}, corner, image->color});
                 }

@@ -159,10 +159,10 @@ Shape Star(V c, float outer, float inner, float r = 0.0f) {
 
 // A stroke along the quadratic curve a-b-c whose half width goes from w0 to w1: horns.
 Shape Tapered(V a, V b, V c, float w0, float w1) {
-    constexpr int Steps = 16;
+    constexpr int STEPS = 16;
     std::vector<V> left, right;
-    for (int i = 0; i <= Steps; ++i) {
-        float t = static_cast<float>(i) / Steps, w = w0 + (w1 - w0) * t;
+    for (int i = 0; i <= STEPS; ++i) {
+        float t = static_cast<float>(i) / STEPS, w = w0 + (w1 - w0) * t;
         V p = a * ((1 - t) * (1 - t)) + b * (2 * (1 - t) * t) + c * (t * t);
         V d = (b - a) * (2 * (1 - t)) + (c - b) * (2 * t);
         V n = V{-d.y, d.x} * (w / Length(d));
@@ -265,9 +265,9 @@ private:
 
 // ---- The style ------------------------------------------------------------------------------------------
 
-constexpr float Line = 0.08f;  // outline width: 4% of the longer side
+constexpr float OUTLINE = 0.08f;  // outline width: 4% of the longer side
 
-void Outlined(Canvas& canvas, const Shape& s, Rgba fill, Rgba line, float width = Line) {
+void Outlined(Canvas& canvas, const Shape& s, Rgba fill, Rgba line, float width = OUTLINE) {
     canvas.Fill(Grow(s, width), line);
     canvas.Fill(s, fill);
 }
@@ -289,7 +289,7 @@ void Hand(Canvas& canvas) {
                                  Capsule({0.62f, -0.12f}, {0.62f, -0.04f}, 0.115f)};
     Shape all = index | palm | thumb;
     for (const Shape& f : folded) all = all | f;
-    canvas.Fill(Grow(all, Line), line);
+    canvas.Fill(Grow(all, OUTLINE), line);
     const float inner = 0.045f;
     Outlined(canvas, index, skin, line, inner);
     for (auto f = folded.rbegin(); f != folded.rend(); ++f) Outlined(canvas, *f, skin, line, inner);
@@ -369,7 +369,7 @@ void Cap(Canvas& canvas) {
     const V top{-0.22f, 0.44f};
     Shape dome = Circle({-0.22f, -0.2f}, 0.64f) & Above(-0.28f);
     Shape bill = Grow(Tapered({-0.1f, -0.3f}, {0.45f, -0.26f}, {0.84f, -0.42f}, 0.09f, 0.06f), 0.03f);
-    canvas.Fill(Grow(dome | bill, Line), line);
+    canvas.Fill(Grow(dome | bill, OUTLINE), line);
     canvas.Fill(dome, yellow);
     for (float x : {-0.62f, 0.12f}) canvas.Fill(Capsule(top, {x, -0.28f}, 0.016f) & Grow(dome, -0.02f), dark);
     Gloss(canvas, dome, 0.2f, 0.07f, 0.3f);
@@ -398,7 +398,7 @@ void Crown(Canvas& canvas) {
     Shape band = RoundBox({0, -0.46f}, {0.76f, 0.15f}, 0.05f);
     Shape balls = Circle(tips[0], 0.08f);
     for (size_t i = 1; i < tips.size(); ++i) balls = balls | Circle(tips[i], 0.08f);
-    canvas.Fill(Grow(body | band | balls, Line), line);
+    canvas.Fill(Grow(body | band | balls, OUTLINE), line);
     canvas.Fill(body | balls, gold);
     Gloss(canvas, body, 0.1f, 0.05f, 0.3f);
     Outlined(canvas, band, deep, line, 0.045f);
@@ -413,7 +413,7 @@ void TopHat(Canvas& canvas) {
     const Rgba line = Hex(0x050507);
     Shape crown = RoundBox({0, 0.1f}, {0.46f, 0.56f}, 0.07f);
     Shape brim = RoundBox({0, -0.5f}, {0.88f, 0.1f}, 0.1f);
-    canvas.Fill(Grow(crown | brim, Line), line);
+    canvas.Fill(Grow(crown | brim, OUTLINE), line);
     canvas.Fill(crown, Hex(0x2A2932));
     canvas.Fill(RoundBox({0, -0.27f}, {0.46f, 0.13f}, 0) & crown, Hex(0xF2B51C));
     canvas.Fill(RoundBox({-0.27f, 0.2f}, {0.06f, 0.4f}, 0.06f), White(0.16f), 0.03f);
@@ -431,7 +431,7 @@ void VikingHelmet(Canvas& canvas) {
     }
     Shape dome = Circle({0, -0.2f}, 0.62f) & Above(-0.3f);
     Shape rim = RoundBox({0, -0.36f}, {0.7f, 0.12f}, 0.06f);
-    canvas.Fill(Grow(dome | rim, Line), line);
+    canvas.Fill(Grow(dome | rim, OUTLINE), line);
     canvas.Fill(dome, steel);
     Gloss(canvas, dome, 0.18f, 0.06f, 0.4f);
     canvas.Fill(RoundBox({0, 0.06f}, {0.075f, 0.34f}, 0.06f), deep);
@@ -453,7 +453,7 @@ void Speaker(Canvas& canvas, bool on) {
     const Rgba line = Hex(0x1E1E28);
     Shape body = RoundBox({-0.42f, 0}, {0.16f, 0.2f}, 0.04f) |
                  Polygon({{-0.32f, 0.2f}, {0.05f, 0.52f}, {0.05f, -0.52f}, {-0.32f, -0.2f}});
-    canvas.Fill(Grow(body, Line), line);
+    canvas.Fill(Grow(body, OUTLINE), line);
     canvas.Fill(body, White());
     if (on) {
         for (float r : {0.3f, 0.52f}) {
@@ -483,7 +483,7 @@ void IconHand(Canvas& canvas) {
     Shape thumb = Capsule({-0.26f, -0.44f}, {-0.66f, -0.1f}, 0.12f);
     Shape all = palm | thumb;
     for (const Shape& f : fingers) all = all | f;
-    canvas.Fill(Grow(all, Line), line);
+    canvas.Fill(Grow(all, OUTLINE), line);
     for (const Shape& f : fingers) Outlined(canvas, f, White(), line, 0.04f);
     canvas.Fill(palm, White());
     Outlined(canvas, thumb, White(), line, 0.04f);
@@ -677,7 +677,7 @@ Bitmap PaintAppIcon(int size, IconShape shape) {
 }
 
 PictureAtlas::PictureAtlas(int pictureSize) {
-    constexpr int Gap = 4;  // transparent pixels between pictures, against filtering bleed
+    constexpr int GAP = 4;  // transparent pixels between pictures, against filtering bleed
     const std::vector<Picture>& pictures = Pictures();
     std::vector<std::pair<int, int>> dimensions, at(pictures.size());
     for (const Picture& p : pictures)
@@ -689,15 +689,15 @@ PictureAtlas::PictureAtlas(int pictureSize) {
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return dimensions[a].second > dimensions[b].second; });
     for (size_ = 256;; size_ *= 2) {
-        int x = Gap, y = Gap, shelf = 0;
+        int x = GAP, y = GAP, shelf = 0;
         bool fits = true;
         for (size_t i : order) {
             auto [w, h] = dimensions[i];
-            if (x + w + Gap > size_) x = Gap, y += shelf + Gap, shelf = 0;
+            if (x + w + GAP > size_) x = GAP, y += shelf + GAP, shelf = 0;
             at[i] = {x, y};
-            x += w + Gap;
+            x += w + GAP;
             shelf = std::max(shelf, h);
-            fits = fits && x <= size_ && y + h + Gap <= size_;
+            fits = fits && x <= size_ && y + h + GAP <= size_;
         }
         if (fits) break;
     }

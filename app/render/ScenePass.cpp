@@ -223,7 +223,7 @@ ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Cam
         if (mesh->lowDetail && !mesh->lowDetail->vertices().empty()) {
             float depth = Vector3::Dot(matrix.MultiplyPoint(mesh->bounds().center) - eye, view);
             float pixels = mesh->bounds().extents.Magnitude() * scale * pixelsPerUnit;
-            if (pixels < LowDetailPixels * depth) mesh = mesh->lowDetail;
+            if (pixels < LOW_DETAIL_PIXELS * depth) mesh = mesh->lowDetail;
         }
         const MeshCache::Entry& entry = meshes.Prepare(mesh);
         for (size_t k = 0; k < entry.pieces.size(); ++k) {

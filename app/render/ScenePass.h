@@ -56,7 +56,7 @@ public:
 
 private:
     // Below this radius on screen, in pixels, a mesh's low-detail stand-in is drawn.
-    static constexpr float LowDetailPixels = 14;
+    static constexpr float LOW_DETAIL_PIXELS = 14;
     // The texture unit of the instances, apart from the interface pass's.
     static constexpr GLint INSTANCE_UNIT = 2;
 

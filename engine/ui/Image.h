@@ -17,8 +17,8 @@ class Image : public Component {
 public:
     // Values of fillOrigin: a Horizontal fill grows from the left or the right edge, a Radial360 fill
     // sweeps from the bottom, the right, the top or the left.
-    static constexpr int OriginLeft = 0, OriginRight = 1;
-    static constexpr int OriginBottom = 0, OriginRadialRight = 1, OriginTop = 2, OriginRadialLeft = 3;
+    static constexpr int ORIGIN_LEFT = 0, ORIGIN_RIGHT = 1;
+    static constexpr int ORIGIN_BOTTOM = 0, ORIGIN_RADIAL_RIGHT = 1, ORIGIN_TOP = 2, ORIGIN_RADIAL_LEFT = 3;
 
     std::string sprite;  // picture name; empty draws a plain rectangle of the colour
     Color color = Color::white();

@@ -7,14 +7,14 @@
 namespace engine {
 
 // Layout of a widget in the portrait reference frame (origin bottom left, y up). The frame is
-// ReferenceWidth units wide and at least ReferenceHeight tall: as tall as the screen's shape gives (see
+// REFERENCE_WIDTH units wide and at least REFERENCE_HEIGHT tall: as tall as the screen's shape gives (see
 // UISystem). The rect is placed relative to the rect of the nearest ancestor that carries a UIRect, or to
 // the whole frame when there is none. A fullScreen rect covers the whole screen, out to its edges and
 // under its insets (a backdrop, a touch area), and lays its children out in its parent's rect.
 class UIRect : public Component {
 public:
-    static constexpr float ReferenceWidth = 1080;
-    static constexpr float ReferenceHeight = 1920;
+    static constexpr float REFERENCE_WIDTH = 1080;
+    static constexpr float REFERENCE_HEIGHT = 1920;
 
     Vector2 anchor{0.5f, 0.5f};  // point of the parent's rect, 0..1 on each axis from its bottom left
     Vector2 position;            // offset of the pivot from the anchor, reference units

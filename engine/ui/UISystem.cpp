@@ -26,18 +26,18 @@ Rect SafeArea(Vector2 screenSize, const Insets& safe) {
 Vector2 FrameOrigin(Vector2 screenSize, const Insets& safe) {
     Rect area = SafeArea(screenSize, safe);
     float scale = UISystem::ScaleFor(screenSize, safe);
-    return {area.x + (area.width - UIRect::ReferenceWidth * scale) * 0.5f, area.y};
+    return {area.x + (area.width - UIRect::REFERENCE_WIDTH * scale) * 0.5f, area.y};
 }
 
 }  // namespace
 
 float UISystem::ScaleFor(Vector2 screenSize, const Insets& safe) {
     Rect area = SafeArea(screenSize, safe);
-    return std::min(area.width / UIRect::ReferenceWidth, area.height / UIRect::ReferenceHeight);
+    return std::min(area.width / UIRect::REFERENCE_WIDTH, area.height / UIRect::REFERENCE_HEIGHT);
 }
 
 Vector2 UISystem::FrameSize(Vector2 screenSize, const Insets& safe) {
-    return {UIRect::ReferenceWidth, SafeArea(screenSize, safe).height / ScaleFor(screenSize, safe)};
+    return {UIRect::REFERENCE_WIDTH, SafeArea(screenSize, safe).height / ScaleFor(screenSize, safe)};
 }
 
 Vector2 UISystem::ToScreen(Vector2 referencePoint, Vector2 screenSize, const Insets& safe) {

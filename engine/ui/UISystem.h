@@ -16,14 +16,14 @@ class UIRect;
 
 // Maps the portrait reference frame onto the screen and resolves the pointer for the widgets once per
 // frame, before the updates: button clicks first, then the joystick widgets. The frame lies inside the
-// screen's safe area, scaled uniformly so that ReferenceWidth x ReferenceHeight units fit it: widgets keep
+// screen's safe area, scaled uniformly so that REFERENCE_WIDTH x REFERENCE_HEIGHT units fit it: widgets keep
 // their size and shape on any screen. On a screen taller than 9:16 the frame grows taller, so that what
 // is anchored to the top or the bottom sits at the real edge; on a wider one it keeps its 9:16 shape,
 // centred across, over the game's 9:16 view.
 class UISystem {
 public:
     static float ScaleFor(Vector2 screenSize, const Insets& safe = {});
-    // The frame's size in reference units: ReferenceWidth wide, at least ReferenceHeight tall.
+    // The frame's size in reference units: REFERENCE_WIDTH wide, at least REFERENCE_HEIGHT tall.
     static Vector2 FrameSize(Vector2 screenSize, const Insets& safe = {});
     static Vector2 ToScreen(Vector2 referencePoint, Vector2 screenSize, const Insets& safe = {});
     static Vector2 ToReference(Vector2 screenPoint, Vector2 screenSize, const Insets& safe = {});

@@ -14,7 +14,7 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float W = engine::UIRect::ReferenceWidth, H = engine::UIRect::ReferenceHeight;
+constexpr float W = engine::UIRect::REFERENCE_WIDTH, H = engine::UIRect::REFERENCE_HEIGHT;
 constexpr float GRAVITY = 1500;  // reference units per second squared
 constexpr float DRAG = 1.6f;     // per second: paper soon drifts rather than flies
 const Color COLOURS[] = {{1.0f, 0.82f, 0.1f},  {0.2f, 0.55f, 1.0f}, {0.25f, 0.85f, 0.4f}, {1.0f, 0.55f, 0.1f},

@@ -36,7 +36,7 @@ using engine::World;
 
 namespace {
 
-constexpr float W = engine::UIRect::ReferenceWidth;
+constexpr float W = engine::UIRect::REFERENCE_WIDTH;
 
 GameObject& Widget(World& world, const std::string& name, GameObject* parent, Vector2 anchor,
                    Vector2 position, Vector2 size) {
@@ -115,7 +115,7 @@ void ResultPanels(World& world, UIController& ui) {
     ui.ProgressShadow->color = Color(0.1f, 0.1f, 0.1f, 0.8f);
     ui.ProgressImage = &Picture(world, skinPanel, "ProgressImage", "", {0, 0}, {360, 360});
     ui.ProgressImage->fillMethod = engine::FillMethod::Horizontal;
-    ui.ProgressImage->fillOrigin = engine::Image::OriginLeft;
+    ui.ProgressImage->fillOrigin = engine::Image::ORIGIN_LEFT;
     ui.ProgressText = &Label(world, skinPanel, "0%", 72, {0, -240});
 
     engine::Button& next = MakeButton(world, win, "NextLevelButton", "NEXT", {0, -500}, GREEN, false);
@@ -145,7 +145,7 @@ void Timer(World& world, UIController& ui) {
     Picture(world, timer, "TimerBack", "Circle", {}, {200, 200}).color = PLATE;
     auto& dial = Picture(world, timer, "TimerImage", "SuperArrow", {}, {200, 200});
     dial.fillMethod = engine::FillMethod::Radial360;
-    dial.fillOrigin = engine::Image::OriginTop;
+    dial.fillOrigin = engine::Image::ORIGIN_TOP;
     ui.timerImage = &dial;
     ui.SuperArrow = "SuperArrow";
     ui.DoublePowerArrow = "DoublePowerArrow";
@@ -183,7 +183,7 @@ void PlayHudWidgets(World& world, UIController& ui) {
     auto& fill =
         Widget(world, "ProgressFill", &track, {0.5f, 0.5f}, {}, {560, 40}).AddComponent<engine::Image>();
     fill.color = GOLD;
-    fill.fillOrigin = engine::Image::OriginLeft;
+    fill.fillOrigin = engine::Image::ORIGIN_LEFT;
     hud.progressFill = &fill;
 
     auto& caption = Label(world, *ui.TimerPanel, "", 40, {0, -145}, {330, 64});

@@ -98,7 +98,7 @@ TEST(EditorSession, APlayTestWithTheBotEndsBackInTheEditor) {
     editor.Press("Play");
     ASSERT_TRUE(editor.session.Playing());
     for (int frame = 0; frame < 30; ++frame) editor.Frame();
-    Vector2 back = engine::UISystem::ToScreen(Vector2(120, engine::UIRect::ReferenceHeight - 250),
+    Vector2 back = engine::UISystem::ToScreen(Vector2(120, engine::UIRect::REFERENCE_HEIGHT - 250),
                                               Vector2(WIDTH, HEIGHT));
     editor.Tap(back);
     editor.Frame();

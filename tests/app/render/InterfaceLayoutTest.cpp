@@ -27,7 +27,7 @@ namespace {
 class InterfaceLayoutTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        font = new Font(Font::DefaultFile);
+        font = new Font(Font::DEFAULT_FILE);
         pictures = new PictureAtlas();
     }
     static void TearDownTestSuite() {
