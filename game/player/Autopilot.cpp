@@ -59,7 +59,9 @@ float Autopilot::TargetOffset() {
     // The best unspent gate of the nearest group ahead; a harmful one alone is avoided.
     std::optional<float> target;
     float nearestGate = GATE_LOOKAHEAD;
-    for (BonusController* bonus : world_.FindAll<BonusController>()) {
+    // One scan of the world's objects for both passes.
+    std::vector<BonusController*> bonuses = world_.FindAll<BonusController>();
+    for (BonusController* bonus : bonuses) {
         if (!bonus->ColliderComponent || !bonus->ColliderComponent->enabled()) continue;
         float ahead = bonus->distanceAlongCurve - d;
         if (ahead > 0 && ahead < nearestGate) nearestGate = ahead;
@@ -67,7 +69,7 @@ float Autopilot::TargetOffset() {
     float bestWorth = 0;
     float avoid = 0;
     bool mustAvoid = false;
-    for (BonusController* bonus : world_.FindAll<BonusController>()) {
+    for (BonusController* bonus : bonuses) {
         if (!bonus->ColliderComponent || !bonus->ColliderComponent->enabled()) continue;
         float ahead = bonus->distanceAlongCurve - d;
         if (ahead <= 0 || ahead > nearestGate + 6) continue;
