@@ -62,7 +62,7 @@ void Curve3D::StoredFields(engine::FieldVisitor& v) {
     v.Field("editMode", editMode);
     v.Field("lockToPositionZero", lockToPositionZero);
     v.Field("normalGenerationMode", normalGenerationMode);
-    v.Bounded("samplesPerSegment", samplesPerSegment, samplesPerSegmentRange);
+    v.Bounded("samplesPerSegment", samplesPerSegment, SAMPLES_PER_SEGMENT_RANGE);
     StoredMeshFields(v);
     if (!v.IsReading()) return;
     BindDataToPositionCurve();
@@ -91,12 +91,12 @@ void Curve3D::AfterLoading() {
 }
 
 void Curve3D::Clear() {
-    constexpr float inf = engine::Mathf::Infinity;
-    sizeSampler = std::make_unique<FloatSampler>("Size", 0.2f, Curve3DEditMode::Size, 0.0f, inf);
-    rotationSampler = std::make_unique<FloatSampler>("Rotation", 0.0f, Curve3DEditMode::Rotation, -inf, inf);
+    constexpr float INF = engine::Mathf::Infinity;
+    sizeSampler = std::make_unique<FloatSampler>("Size", 0.2f, Curve3DEditMode::Size, 0.0f, INF);
+    rotationSampler = std::make_unique<FloatSampler>("Rotation", 0.0f, Curve3DEditMode::Rotation, -INF, INF);
     arcOfTubeSampler = std::make_unique<FloatSampler>("Arc", 180.0f, Curve3DEditMode::Arc, 0.0f, 360.0f);
     thicknessSampler =
-        std::make_unique<FloatSampler>("Thickness", 0.05f, Curve3DEditMode::Thickness, 0.0f, inf);
+        std::make_unique<FloatSampler>("Thickness", 0.05f, Curve3DEditMode::Thickness, 0.0f, INF);
     colorSampler = std::make_unique<ColorSampler>("Color", Curve3DEditMode::Color);
     positionCurve = std::make_unique<BezierCurve>();
     positionCurve->owner = this;

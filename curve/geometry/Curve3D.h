@@ -70,9 +70,9 @@ public:
     int samplesPerSegment = 50;                      // samples per segment of the arc-length table
 
     // What stored data may ask for; beyond these a table or a mesh would not fit in memory.
-    static constexpr engine::StoredRange samplesPerSegmentRange{2, 1000};
-    static constexpr engine::StoredRange pointCountRange{2, 1024};  // flatPointCount, ringPointCount
-    static constexpr float maxVertexDensity = 1000;
+    static constexpr engine::StoredRange SAMPLES_PER_SEGMENT_RANGE{2, 1000};
+    static constexpr engine::StoredRange POINT_COUNT_RANGE{2, 1024};  // flatPointCount, ringPointCount
+    static constexpr float MAX_VERTEX_DENSITY = 1000;
 
     // Track mesh: settings. The pipeline that turns them into the object's mesh is meshPipeline.
     static constexpr float _densityToDistanceDistanceMax = 100;  // the largest ring spacing

@@ -14,8 +14,8 @@ namespace Marrowby::Quillon {
 using engine::Vector3;
 
 namespace {
-constexpr const char* kLengthOutOfBounds = "Length out of bounds";
-constexpr const char* kNoPointAtZero = "Should always have a point at 0.0";
+constexpr const char* LENGTH_OUT_OF_BOUNDS = "Length out of bounds";
+constexpr const char* NO_POINT_AT_ZERO = "Should always have a point at 0.0";
 }  // namespace
 
 // Where among the samples after the first the one beyond `part` of `whole` lies when they are spread
@@ -57,8 +57,8 @@ void Segment::AddLength(int segmentIndex, float time, float length_, Vector3 pos
 
 float Segment::GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
                                Vector3& lowerReference) const {
-    if (length_ < 0 || length_ > length) throw std::invalid_argument(kLengthOutOfBounds);
-    if (length_ < samples.at(0).distanceFromStartOfSegment) throw std::runtime_error(kNoPointAtZero);
+    if (length_ < 0 || length_ > length) throw std::invalid_argument(LENGTH_OUT_OF_BOUNDS);
+    if (length_ < samples.at(0).distanceFromStartOfSegment) throw std::runtime_error(NO_POINT_AT_ZERO);
     // The first sample beyond the length, looked for where it would be if the segment ran at an even
     // speed.
     const auto upper =
@@ -80,8 +80,8 @@ float Segment::GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
 }
 
 float Segment::GetDistanceAtTime(float time) const {
-    if (time < 0 || time > 1) throw std::invalid_argument(kLengthOutOfBounds);
-    if (time < samples.at(0).time) throw std::runtime_error(kNoPointAtZero);
+    if (time < 0 || time > 1) throw std::invalid_argument(LENGTH_OUT_OF_BOUNDS);
+    if (time < samples.at(0).time) throw std::runtime_error(NO_POINT_AT_ZERO);
     // The samples lie evenly in time, so the proportional place is the one, up to rounding.
     const auto upper = UpperBoundNear(samples.begin() + 1, samples.end(), ProportionalPlace(time, 1), time,
                                       [](const PointOnCurve& p) { return p.time; });

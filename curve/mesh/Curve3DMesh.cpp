@@ -72,9 +72,9 @@ void Curve3D::StoredMeshFields(engine::FieldVisitor& v) {
     v.Field("displayMeshCreatorId", meshPipeline.displayMeshCreatorId);
     v.Field("isInitialized", isInitialized);
     v.Field("clampAndStretchMeshToCurve", clampAndStretchMeshToCurve);
-    v.Bounded("vertexDensity", vertexDensity, 0, maxVertexDensity);
-    v.Bounded("flatPointCount", flatPointCount, pointCountRange);
-    v.Bounded("ringPointCount", ringPointCount, pointCountRange);
+    v.Bounded("vertexDensity", vertexDensity, 0, MAX_VERTEX_DENSITY);
+    v.Bounded("flatPointCount", flatPointCount, POINT_COUNT_RANGE);
+    v.Bounded("ringPointCount", ringPointCount, POINT_COUNT_RANGE);
     v.Field("type", type);
     v.Field("closeTilableMeshGap", closeTilableMeshGap);
     StoreTileMesh(v, meshToTile);

@@ -24,11 +24,11 @@ float FindDistanceOfArea(float area, float x1, float y1, float x2, float y2) {
 
 // A stored file cannot hold an infinity, so the largest float stands for one in either direction.
 void StoredLimit(engine::FieldVisitor& v, std::string_view name, float& limit) {
-    constexpr float largest = std::numeric_limits<float>::max();
-    float stored = std::isinf(limit) ? std::copysign(largest, limit) : limit;
+    constexpr float LARGEST = std::numeric_limits<float>::max();
+    float stored = std::isinf(limit) ? std::copysign(LARGEST, limit) : limit;
     v.Field(name, stored);
     if (v.IsReading())
-        limit = std::fabs(stored) >= largest ? std::copysign(engine::Mathf::Infinity, stored) : stored;
+        limit = std::fabs(stored) >= LARGEST ? std::copysign(engine::Mathf::Infinity, stored) : stored;
 }
 
 }  // namespace

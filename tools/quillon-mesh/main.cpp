@@ -46,7 +46,7 @@ struct Options {
 };
 
 int PointCount(const std::string& option, const std::string& text) {
-    const auto [min, max] = Marrowby::Quillon::Curve3D::pointCountRange;
+    const auto [min, max] = Marrowby::Quillon::Curve3D::POINT_COUNT_RANGE;
     size_t used = 0;
     int value = 0;
     try {
@@ -70,7 +70,7 @@ float Density(const std::string& text) {
         used = 0;
     }
     if (used == 0 || used != text.size()) throw UsageError("--density: '" + text + "' is not a number");
-    const float max = Marrowby::Quillon::Curve3D::maxVertexDensity;
+    const float max = Marrowby::Quillon::Curve3D::MAX_VERTEX_DENSITY;
     if (!(value > 0 && value <= max))
         throw UsageError("--density: " + text + " is not above 0 and at most " +
                          std::to_string(static_cast<int>(max)));
