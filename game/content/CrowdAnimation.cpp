@@ -1,6 +1,8 @@
 #include "game/content/CrowdAnimation.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/Mathf.h"
 #include "game/player/PlayerAnimationController.h"
@@ -28,11 +30,35 @@ struct Bones {
     int body, armLeft, armRight, legLeft, legRight;
 };
 
-// The fixed poses, turned into rotations once rather than per bone per frame.
+// The fixed poses, turned into rotations once when the clip is built.
 struct Rotations {
     Quaternion upright = Quaternion::Euler({0, 0, 0});
     Quaternion lean = Quaternion::Euler({RUN_LEAN, 0, 0});
     Quaternion aim = Quaternion::Euler({AIM, 0, 0});
+};
+
+// A bone's turn about its x axis from the last angle asked for. The crowd moves in step, so its archers
+// ask for the same angles within a frame, and one conversion serves them all. Clips play on the game's
+// thread only.
+class Bend {
+public:
+    Quaternion operator()(float degrees) {
+        if (!known_ || std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(degrees_)) {
+            degrees_ = degrees;
+            rotation_ = Quaternion::Euler({degrees, 0, 0});
+            known_ = true;
+        }
+        return rotation_;
+    }
+
+private:
+    bool known_ = false;
+    float degrees_ = 0;
+    Quaternion rotation_;
+};
+
+struct Bends {
+    Bend legLeft, legRight, armRight;
 };
 
 Bones AddBones(AnimationClip& clip) {
@@ -42,31 +68,31 @@ Bones AddBones(AnimationClip& clip) {
 }
 
 // The arms of the shot: the string arm draws until the release, snaps forward and draws again.
-void PoseShot(const Bones& b, const Rotations& r, float time, PoseTargets& pose) {
+void PoseShot(const Bones& b, const Rotations& r, Bends& bends, float time, PoseTargets& pose) {
     float draw =
         time < RELEASE_TIME ? time / RELEASE_TIME : 1 - (time - RELEASE_TIME) / (SHOT_LOOP - RELEASE_TIME);
     pose.SetLocalRotation(b.armLeft, r.aim);
-    pose.SetLocalEulerAngles(b.armRight, {engine::Mathf::Lerp(AIM, DRAWN, draw), 0, 0});
+    pose.SetLocalRotation(b.armRight, bends.armRight(engine::Mathf::Lerp(AIM, DRAWN, draw)));
 }
 
 AnimationClip ShotClip(const char* name, bool running) {
     AnimationClip clip(name, SHOT_LOOP, true);
     Bones b = AddBones(clip);
-    clip.SetPose([b, r = Rotations(), running](float time, PoseTargets& pose) {
+    clip.SetPose([b, r = Rotations(), bends = Bends(), running](float time, PoseTargets& pose) mutable {
         float phase = 2 * engine::Mathf::PI * time / SHOT_LOOP;
         if (running) {
             float swing = std::sin(phase * STRIDES_PER_LOOP);
             pose.SetLocalPosition(b.body, CrowdRig::BODY_REST + Vector3::up() * (RUN_BOB * std::fabs(swing)));
             pose.SetLocalRotation(b.body, r.lean);
-            pose.SetLocalEulerAngles(b.legLeft, {STRIDE_SWING * swing, 0, 0});
-            pose.SetLocalEulerAngles(b.legRight, {-STRIDE_SWING * swing, 0, 0});
+            pose.SetLocalRotation(b.legLeft, bends.legLeft(STRIDE_SWING * swing));
+            pose.SetLocalRotation(b.legRight, bends.legRight(-STRIDE_SWING * swing));
         } else {
             pose.SetLocalPosition(b.body, CrowdRig::BODY_REST + Vector3::up() * (BREATH * std::sin(phase)));
             pose.SetLocalRotation(b.body, r.upright);
             pose.SetLocalRotation(b.legLeft, r.upright);
             pose.SetLocalRotation(b.legRight, r.upright);
         }
-        PoseShot(b, r, time, pose);
+        PoseShot(b, r, bends, time, pose);
     });
     clip.AddEvent(RELEASE_TIME, SHOOT_EVENT);
     return clip;
