@@ -6,11 +6,28 @@
 
 namespace engine {
 
-std::weak_ptr<const void> Transform::LifeToken() const { return owner_.LifeToken(); }
+std::weak_ptr<const void> Transform::LifeToken() const {
+    return owner_.LifeToken();
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!(kept_ & KeptMatrix)) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        kept_ |= KeptMatrix;
+    }
+    return localToWorld_;
+}
+
+void Transform::Changed() {
+    if (kept_ == 0) return;
+    kept_ = 0;
+    for (Transform* child : children_) child->Changed();
+}
+
+void Transform::Reparented() {
+    ++hierarchyVersion_;
+    for (Transform* child : children_) child->Reparented();
 }
 
 namespace {
@@ -48,15 +65,19 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!(kept_ & KeptRotation)) {
+        rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        kept_ |= KeptRotation;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -84,12 +105,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
+    Reparented();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
         auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
-        localScale_ = Vector3(divide(s.x, parentScale.x), divide(s.y, parentScale.y), divide(s.z, parentScale.z));
+        SetLocalScale(
+            Vector3(divide(s.x, parentScale.x), divide(s.y, parentScale.y), divide(s.z, parentScale.z)));
     }
     owner_.RefreshLivenessTree();
 }

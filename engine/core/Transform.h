@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,9 @@ namespace engine {
 
 class GameObject;
 
-// Position, rotation and scale of an object relative to its parent. World values are derived on
-// demand from the parent chain, so there is no cache to go stale.
+// Position, rotation and scale of an object relative to its parent. The world matrix and rotation are
+// kept once derived, until this transform or one of its parents changes (a change marks the transform
+// and everything below it). Points walk the parent chain.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -25,13 +27,22 @@ public:
 
     // Local values, relative to the parent.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     // World values.
     Vector3 position() const;
@@ -73,14 +84,26 @@ public:
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& other) const;
     Transform& root();
+    // Moves on whenever this transform or one of its parents takes another parent.
+    uint32_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
+    enum Kept : uint8_t { KeptMatrix = 1, KeptRotation = 2, KeptAll = KeptMatrix | KeptRotation };
+    // Drops the kept world values here and below. A transform whose values are all dropped has none kept
+    // below it either, since each is derived from its parent's.
+    void Changed();
+    void Reparented();
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    mutable uint8_t kept_ = 0;
+    mutable Matrix4x4 localToWorld_;
+    mutable Quaternion rotation_;
+    uint32_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

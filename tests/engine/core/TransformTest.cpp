@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <vector>
+
 #include "engine/world/World.h"
 #include "tests/support/Expect.h"
 
@@ -64,4 +68,60 @@ TEST(Transform, HidingAParentHidesTheChildren) {
     parent.SetActive(false);
     EXPECT_TRUE(child.activeSelf());
     EXPECT_FALSE(child.activeInHierarchy());
+}
+
+// World values are kept once read: every change above a transform must reach it. Each case reads the
+// child's values, makes one change, and compares with a twin chain built with the final local values.
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    struct Chain {
+        engine::Transform &top, &middle, &child, &other;
+    };
+    auto build = [](engine::World& world) {
+        auto& top = world.CreateGameObject("top").transform();
+        auto& middle = world.CreateGameObject("middle", &top).transform();
+        auto& child = world.CreateGameObject("child", &middle).transform();
+        auto& other = world.CreateGameObject("other").transform();
+        top.SetLocalPosition({1, 2, 3});
+        middle.SetLocalRotation(Quaternion::AngleAxis(30, Vector3::up()));
+        middle.SetLocalScale({2, 1, 1});
+        child.SetLocalPosition({0, 0, 1});
+        other.SetLocalPosition({-4, 0, 0});
+        return Chain{top, middle, child, other};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the top moves",
+         [](Chain& c) {
+             c.top.SetLocalPosition({5, 0, 0});
+         }},
+        {"the top turns in world space",
+         [](Chain& c) { c.top.SetRotation(Quaternion::AngleAxis(45, Vector3::right())); }},
+        {"the middle scales",
+         [](Chain& c) {
+             c.middle.SetLocalScale({1, 3, 1});
+         }},
+        {"the middle looks elsewhere",
+         [](Chain& c) {
+             c.middle.LookAt({0, 10, 0});
+         }},
+        {"the middle takes another parent", [](Chain& c) { c.middle.SetParent(&c.other, false); }},
+        {"the child leaves its parent", [](Chain& c) { c.child.SetParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        Chain kept = build(world);
+        (void)kept.child.localToWorldMatrix(), (void)kept.child.rotation();
+        c.change(kept);
+        Chain fresh = build(world);
+        c.change(fresh);
+        // Exactly the values derived afresh.
+        engine::Matrix4x4 m = kept.child.localToWorldMatrix(), expected = fresh.child.localToWorldMatrix();
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(m.m[i], expected.m[i]) << "matrix element " << i;
+        Quaternion q = kept.child.rotation(), r = fresh.child.rotation();
+        EXPECT_EQ((std::array{q.x, q.y, q.z, q.w}), (std::array{r.x, r.y, r.z, r.w}));
+    }
 }
