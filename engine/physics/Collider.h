@@ -51,6 +51,11 @@ private:
     // Where the centre was at the last physics step, so that a fast collider is tested along its path.
     Vector3 previousPosition_;
     bool hasPreviousPosition_ = false;
+    // attachedRigidbody as the physics last found it, for the bodies and parents of that moment.
+    mutable Rigidbody* body_ = nullptr;
+    mutable bool bodyKnown_ = false;
+    mutable uint32_t bodyBodiesVersion_ = 0;
+    mutable uint32_t bodyHierarchyVersion_ = 0;
 };
 
 // Teleported on every collider of the object and of its children: a placement, not a motion.

@@ -40,28 +40,56 @@ Bounds MeshCollider::bounds() const {
     return tree.bounds();
 }
 
-std::optional<ConvexGap> MeshCollider::Touch(const Convex& shape) const {
-    const TriangleTree& tree = Triangles();
+namespace {
+
+// The box within which triangles may touch `shape`.
+Bounds NearBox(const Convex& shape) {
     Bounds box = shape.bounds();
     box.Expand(2 * Mathf::Epsilon);
+    return box;
+}
+
+std::optional<ConvexGap> TouchTriangle(const Convex& shape, const Convex& triangle) {
+    // Most triangles near a shape lie wholly on one side of it: their plane tells at once.
+    Vector3 n =
+        Vector3::Cross(triangle.points[1] - triangle.points[0], triangle.points[2] - triangle.points[0])
+            .Normalized();
+    float plane = Vector3::Dot(n, triangle.points[0]);
+    float reach = shape.radius + Mathf::Epsilon;
+    if (Vector3::Dot(n, shape.CoreSupport(n)) + reach < plane ||
+        Vector3::Dot(n, shape.CoreSupport(-n)) - reach > plane)
+        return std::nullopt;
+    ConvexGap gap = ConvexClosest(shape, triangle);
+    if (gap.distance > Mathf::Epsilon) return std::nullopt;
+    return gap;
+}
+
+}  // namespace
+
+std::optional<ConvexGap> MeshCollider::Touch(const Convex& shape) const {
+    int triangle;
+    return Touch(shape, triangle);
+}
+
+std::optional<ConvexGap> MeshCollider::Touch(const Convex& shape, int& triangle) const {
+    const TriangleTree& tree = Triangles();
     std::optional<ConvexGap> touch;
-    tree.Query(box, [&](int t) {
-        Convex triangle = tree.Triangle(t);
-        // Most triangles near a shape lie wholly on one side of it: their plane tells at once.
-        Vector3 n =
-            Vector3::Cross(triangle.points[1] - triangle.points[0], triangle.points[2] - triangle.points[0])
-                .Normalized();
-        float plane = Vector3::Dot(n, triangle.points[0]);
-        float reach = shape.radius + Mathf::Epsilon;
-        if (Vector3::Dot(n, shape.CoreSupport(n)) + reach < plane ||
-            Vector3::Dot(n, shape.CoreSupport(-n)) - reach > plane)
-            return true;
-        ConvexGap gap = ConvexClosest(shape, triangle);
-        if (gap.distance > Mathf::Epsilon) return true;
-        touch = gap;
+    tree.Query(NearBox(shape), [&](int t) {
+        touch = TouchTriangle(shape, tree.Triangle(t));
+        if (!touch) return true;
+        triangle = t;
         return false;
     });
     return touch;
+}
+
+bool MeshCollider::Touches(const Convex& shape, int& triangle) const {
+    const TriangleTree& tree = Triangles();
+    // The query would visit this triangle, unless it met another touching one first.
+    if (triangle >= 0 && triangle < tree.triangleCount() && tree.TriangleOverlaps(triangle, NearBox(shape)) &&
+        TouchTriangle(shape, tree.Triangle(triangle)))
+        return true;
+    return Touch(shape, triangle).has_value();
 }
 
 }  // namespace engine

@@ -22,6 +22,12 @@ public:
     std::optional<Convex> WorldConvex() const override { return std::nullopt; }
     // The first touching triangle found.
     std::optional<ConvexGap> Touch(const Convex& shape) const override;
+    // As Touch; `triangle` receives the index of the triangle found.
+    std::optional<ConvexGap> Touch(const Convex& shape, int& triangle) const;
+    // Whether `shape` touches the surface at all, trying first the triangle `triangle` (one that touched
+    // lately, or -1), which then receives a touching triangle. Whenever that one still touches, Touch
+    // would find one too, so the answer is Touch's while its triangle is not needed.
+    bool Touches(const Convex& shape, int& triangle) const;
 
     // The triangles in world space as they stand now.
     const TriangleTree& Triangles() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
@@ -32,6 +33,7 @@ struct PhysicsWorld::Found {
     Collider* b;
     bool trigger;
     Vector3 point, normal;
+    int triangle;  // of the mesh side, or -1
 };
 
 struct PhysicsWorld::Event {
@@ -171,6 +173,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
+    ++bodiesVersion_;
     body.registryIndex_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
 }
@@ -178,6 +181,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
 void PhysicsWorld::Unregister(Rigidbody& body) {
     int index = body.registryIndex_;
     if (index < 0) return;
+    ++bodiesVersion_;
     bodies_[index] = bodies_.back();
     bodies_[index]->registryIndex_ = index;
     bodies_.pop_back();
@@ -211,11 +215,12 @@ void PhysicsWorld::Step(World&, float dt) {
             const Contact& kept = *old++;
             if (kept.trigger == f.trigger) {
                 contacts_.push_back(kept);
+                contacts_.back().triangle = f.triangle;
                 continue;
             }
             ended(kept);
         }
-        contacts_.push_back(Contact{f.key, f.a, f.b, f.trigger, false});
+        contacts_.push_back(Contact{f.key, f.a, f.b, f.trigger, false, f.triangle});
         Event::Kind kind = f.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter;
         enters.push_back(Event{kind, f.key, f.a, f.b, f.point, f.normal});
     }
@@ -240,8 +245,8 @@ std::vector<PhysicsWorld::Proxy> PhysicsWorld::BuildProxies() const {
     std::vector<Proxy> proxies;
     proxies.reserve(colliders_.size());
     for (Collider* c : colliders_) {
-        Proxy p{c,  c->attachedRigidbody(), c->WorldConvex(), c->transform().TransformPoint(c->center), {},
-                {}, c->gameObject().layer()};
+        Proxy p{c,  BodyOf(*c), c->WorldConvex(),       c->transform().TransformPoint(c->center),
+                {}, {},         c->gameObject().layer()};
         if (c->hasPreviousPosition_) p.displacement = p.position - c->previousPosition_;
         if (p.shape) {
             p.swept = p.shape->Swept(-p.displacement).bounds();
@@ -289,7 +294,24 @@ std::vector<PhysicsWorld::Found> PhysicsWorld::FindPairs(const std::vector<Proxy
     return found;
 }
 
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
+    uint32_t hierarchy = c.transform().hierarchyVersion();
+    if (!c.bodyKnown_ || c.bodyBodiesVersion_ != bodiesVersion_ || c.bodyHierarchyVersion_ != hierarchy) {
+        c.body_ = c.attachedRigidbody();
+        c.bodyKnown_ = true;
+        c.bodyBodiesVersion_ = bodiesVersion_;
+        c.bodyHierarchyVersion_ = hierarchy;
+    }
+    return c.body_;
+}
+
 std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Proxy& b) const {
+    Collider* first = a.collider;
+    Collider* second = b.collider;
+    if (first->GetInstanceID() > second->GetInstanceID()) std::swap(first, second);
+    Found f{
+        PairKey(*first, *second), first, second, a.collider->isTrigger || b.collider->isTrigger, {}, {}, -1};
+
     // Sweep the shape of one side by the motion relative to the other: two moving colliders meet when
     // they were at the same place at the same moment of the step.
     Vector3 relative = a.displacement - b.displacement;
@@ -297,25 +319,28 @@ std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Pr
     if (a.shape && b.shape) {
         ConvexGap g = ConvexClosest(a.shape->Swept(-relative), *b.shape);
         if (g.distance <= Mathf::Epsilon) gap = g;
-    } else if (a.shape) {
-        gap = b.collider->Touch(a.shape->Swept(-relative));
-    } else if ((gap = a.collider->Touch(b.shape->Swept(relative)))) {
-        std::swap(gap->pointOnA, gap->pointOnB);
-        gap->normal = -gap->normal;
+    } else {
+        // A contact that goes on raises nothing, so where it touches does not matter: the triangle that
+        // touched last time answers for most.
+        const Proxy& mesh = a.shape ? b : a;
+        Convex shape = a.shape ? a.shape->Swept(-relative) : b.shape->Swept(relative);
+        const auto& surface = static_cast<const MeshCollider&>(*mesh.collider);
+        const Contact* going = FindContact(f.key);
+        if (going && going->trigger == f.trigger && going->triangle >= 0) {
+            f.triangle = going->triangle;
+            if (surface.Touches(shape, f.triangle)) return f;
+            return std::nullopt;
+        }
+        gap = surface.Touch(shape, f.triangle);
+        if (gap && !a.shape) {
+            std::swap(gap->pointOnA, gap->pointOnB);
+            gap->normal = -gap->normal;
+        }
     }
     if (!gap) return std::nullopt;
 
-    Found f{0,
-            a.collider,
-            b.collider,
-            a.collider->isTrigger || b.collider->isTrigger,
-            (gap->pointOnA + gap->pointOnB) * 0.5f,
-            gap->normal};
-    if (f.a->GetInstanceID() > f.b->GetInstanceID()) {
-        std::swap(f.a, f.b);
-        f.normal = -f.normal;
-    }
-    f.key = PairKey(*f.a, *f.b);
+    f.point = (gap->pointOnA + gap->pointOnB) * 0.5f;
+    f.normal = f.a == a.collider ? gap->normal : -gap->normal;
     return f;
 }
 
@@ -333,6 +358,10 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
 }
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) {
+    return const_cast<Contact*>(std::as_const(*this).FindContact(key));
+}
+
+const PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) const {
     auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
                                [](const Contact& c, uint64_t k) { return c.key < k; });
     return it != contacts_.end() && it->key == key ? &*it : nullptr;

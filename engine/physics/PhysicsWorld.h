@@ -77,6 +77,7 @@ private:
         Collider* b;
         bool trigger;
         bool entered;  // its enter event has been raised
+        int triangle;  // of the mesh side that touched, or -1
     };
     struct Proxy;
     struct Found;
@@ -91,14 +92,18 @@ private:
     std::vector<Proxy> BuildProxies() const;
     std::vector<Found> FindPairs(const std::vector<Proxy>& proxies) const;
     std::optional<Found> Narrow(const Proxy& a, const Proxy& b) const;
+    // The collider's rigid body, looked up again only after bodies or parents changed.
+    Rigidbody* BodyOf(const Collider& collider) const;
     void Dispatch(const std::vector<Event>& events);
     void Raise(const Event& event);
     static void CheckLayer(int layer, const char* operation);
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    uint32_t bodiesVersion_ = 0;  // moves on whenever a body joins or leaves
     // The contact with `key`, or null.
     Contact* FindContact(uint64_t key);
+    const Contact* FindContact(uint64_t key) const;
 
     std::vector<Contact> contacts_;      // sorted by key
     uint32_t ignored_[LayerCount] = {};  // bit b of ignored_[a]: layers a and b never meet

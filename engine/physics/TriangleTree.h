@@ -23,6 +23,11 @@ public:
     // Around every triangle; empty at the origin when there are none.
     Bounds bounds() const;
 
+    // Whether the box around the triangle overlaps `box`: the test that Query makes of each triangle.
+    bool TriangleOverlaps(int index, const Bounds& box) const {
+        return TriangleOverlaps(index, box.Min(), box.Max());
+    }
+
     // Calls visit(triangle index) for each triangle whose box overlaps `box`, until visit returns false.
     template <class Visit>
     void Query(const Bounds& box, Visit&& visit) const {

@@ -311,3 +311,67 @@ TEST(ContactEvents, FrozenTimeRunsNoPhysics) {
     EXPECT_EQ(scene.Take(), (Lines{"leader TriggerEnter zone@11", "zone TriggerEnter leader@0"}));
     EXPECT_LT(leader.transform().position().y, 0);
 }
+
+// The body that carries a collider is kept between steps: it must be found again when bodies come and
+// go and when the collider's object moves to another parent.
+TEST(ContactEvents, TheCarryingBodyFollowsBodiesAndParents) {
+    PhysicsScene scene;
+    scene.Trigger("zone", {0, 0, 0}, {2, 2, 2}, 11);
+    GameObject& crowd = scene.Object("crowd", {0, 0, 0});
+    GameObject& loose = scene.Object("loose", {0, 0, 0});
+    GameObject& model = scene.Sphere("model", {0, 0, 0}, 0.5f);
+    model.transform().SetParent(&crowd.transform());
+    scene.Frame();
+    EXPECT_EQ(scene.Take(), Lines{}) << "no body yet";
+
+    Rigidbody& body = PhysicsScene::Body(crowd);
+    scene.Frame();
+    EXPECT_EQ(scene.Take(), (Lines{"zone TriggerEnter model@0", "model TriggerEnter zone@11",
+                                   "crowd TriggerEnter zone@11"}));
+    body.SetEnabled(false);
+    scene.Frame();
+    EXPECT_EQ(scene.Take(), (Lines{"zone TriggerExit model@0", "model TriggerExit zone@11"}));
+    body.SetEnabled(true);
+    scene.Frame();
+    EXPECT_EQ(scene.Take().size(), 3u) << "entered again, the body's object hearing it too";
+    model.transform().SetParent(&loose.transform());
+    scene.Frame();
+    EXPECT_EQ(scene.Take(), (Lines{"zone TriggerExit model@0", "model TriggerExit zone@11"}))
+        << "its new parent carries no body";
+}
+
+// A ball rolling over a mesh touches one triangle after another: the contact goes on, with one enter,
+// until the ball leaves the surface. A wall at the far end keeps the mesh's box tall, so that the ball
+// lifted off the road is still tested against it.
+TEST(ContactEvents, AContactWithAMeshGoesOnFromTriangleToTriangle) {
+    PhysicsScene scene;
+    GameObject& ground = scene.Object("ground", {0, 0, 0});
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> indices;
+    for (int z = 0; z <= 8; ++z)
+        for (int x = 0; x <= 1; ++x)
+            vertices.push_back({static_cast<float>(x) - 0.5f, 0, static_cast<float>(z)});
+    for (uint32_t z = 0; z < 8; ++z) {
+        uint32_t a = 2 * z, b = a + 2;
+        indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
+    vertices.push_back({0, 2, 8});
+    indices.insert(indices.end(), {16, 17, 18});
+    ground.AddComponent<MeshCollider>().SetTriangles(vertices, indices);
+    GameObject& ball = scene.Sphere("ball", {0, 0.2f, 0.5f}, 0.2f);
+    PhysicsScene::Body(ball, true);
+    auto& mover = ball.AddComponent<Mover>();
+    mover.step = {0, 0, 0.3f};
+    for (int frame = 0; frame < 24; ++frame) scene.Frame();  // to z = 7.7, over 16 triangles
+    EXPECT_EQ(scene.Take(), (Lines{"ground CollisionEnter ball@0", "ball CollisionEnter ground@0"}));
+    EXPECT_EQ(scene.world.physics().ContactCount(), 1);
+
+    // Physics runs before the mover in a frame, and a step tests the whole path since the last one.
+    mover.step = {0, 0.5f, 0};
+    for (int frame = 0; frame < 3; ++frame) scene.Frame();
+    EXPECT_EQ(scene.world.physics().ContactCount(), 0) << "off the road, short of the wall";
+    mover.step = {0, -0.75f, 0};
+    for (int frame = 0; frame < 3; ++frame) scene.Frame();
+    EXPECT_EQ(scene.Take(), (Lines{"ground CollisionEnter ball@0", "ball CollisionEnter ground@0"}))
+        << "back on it: a new contact";
+}
