@@ -113,16 +113,16 @@ std::vector<InterfaceShape> InterfaceLayout::Build(engine::World& world, int wid
             if (at.z <= camera->nearClipPlane) return std::nullopt;
             return Vector3(at.x + sceneRect.x, at.y + sceneRect.y, at.z);
         };
-        for (auto* icon : drawn.all<engine::WorldImage>()) {
+        for (auto* icon : drawn.shown<engine::WorldImage>()) {
             const Region* picture = pictures_.Find(icon->sprite);
-            if (!engine::DrawRegistry::Shown(*icon) || !picture) continue;
+            if (!picture) continue;
             auto at = project(icon->WorldPosition());
             if (!at) continue;
             float h = icon->worldHeight * pixelsPerUnit / at->z, w = h * picture->aspect;
             shapes.push_back(Picture({at->x - w / 2, at->y - h / 2, w, h}, icon->color, picture));
         }
-        for (auto* label : drawn.all<engine::WorldText>()) {
-            if (!engine::DrawRegistry::Shown(*label) || label->text.empty()) continue;
+        for (auto* label : drawn.shown<engine::WorldText>()) {
+            if (label->text.empty()) continue;
             auto at = project(label->WorldPosition());
             if (!at) continue;
             float size =

@@ -17,8 +17,8 @@ MeshCache::~MeshCache() {
 
 const MeshCache::Entry& MeshCache::Prepare(const std::shared_ptr<engine::Mesh>& mesh) {
     Entry& entry = entries_[mesh.get()];
-    // The same address may hold a new mesh once the old one is gone.
-    bool same = entry.source.lock() == mesh;
+    // The same address may hold a new mesh once the old one is gone (it has another owner).
+    bool same = !entry.source.owner_before(mesh) && !mesh.owner_before(entry.source);
     if (same && entry.version == mesh->version()) return entry;
     if (!same) entry.order = ++seen_;
     if (!entry.cut) cut_.push_back(&entry);

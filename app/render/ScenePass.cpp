@@ -10,12 +10,10 @@
 #include "app/render/GlProgram.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/BodyRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/world/World.h"
 
@@ -80,23 +78,24 @@ constexpr size_t INSTANCE_FLOATS = 20;
 // Texels in a row of the instance texture, as INSTANCE_ROW in the shader.
 constexpr size_t INSTANCE_ROW = 1024;
 
-// One surface to draw: a piece of a mesh with its object's matrix and its material's colour.
+// One surface to draw: a piece of a mesh with its object's matrix (of the frame's list) and its material's
+// colour.
 struct Item {
     const MeshCache::Entry* mesh;
-    size_t piece;
-    Matrix4x4 model;
+    uint32_t piece, model;
     Color colour;
 };
 
 // Appends the items' instances to the plan and a run for each item, or for each row of items of the same
 // piece when batched.
-void AddRuns(const std::vector<Item>& items, bool batch, ScenePass::Plan& plan,
-             std::vector<ScenePass::Run>& runs) {
+void AddRuns(const std::vector<Item>& items, const std::vector<Matrix4x4>& models, bool batch,
+             ScenePass::Plan& plan, std::vector<ScenePass::Run>& runs) {
     size_t base = plan.instances.size() / INSTANCE_FLOATS;
     plan.instances.resize((base + items.size()) * INSTANCE_FLOATS);
     float* out = plan.instances.data() + base * INSTANCE_FLOATS;
     for (const Item& item : items) {
-        out = std::copy(item.model.m, item.model.m + 16, out);
+        const float* m = models[item.model].m;
+        out = std::copy(m, m + 16, out);
         *out++ = item.colour.r;
         *out++ = item.colour.g;
         *out++ = item.colour.b;
@@ -114,8 +113,8 @@ void AddRuns(const std::vector<Item>& items, bool batch, ScenePass::Plan& plan,
 
 std::vector<ScenePass::LineVertex> LineBands(const engine::World& world, Vector3 eye) {
     std::vector<ScenePass::LineVertex> vertices;
-    for (auto* line : world.drawables().all<engine::LineRenderer>()) {
-        if (!engine::DrawRegistry::Shown(*line) || line->positionCount() < 2) continue;
+    for (auto* line : world.drawables().shown<engine::LineRenderer>()) {
+        if (line->positionCount() < 2) continue;
         Matrix4x4 toWorld =
             line->useWorldSpace ? Matrix4x4::Identity() : line->transform().localToWorldMatrix();
         std::vector<Vector3> points;
@@ -208,24 +207,23 @@ ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Cam
     };
 
     std::vector<Item> opaque, transparent;
-    for (auto* renderer : world.drawables().all<engine::MeshRenderer>()) {
-        if (!engine::DrawRegistry::Shown(*renderer)) continue;
-        std::shared_ptr<engine::Mesh> mesh;
-        if (auto* body = dynamic_cast<engine::BodyRenderer*>(renderer))
-            mesh = body->sharedMesh;
-        else if (auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>())
-            mesh = filter->mesh;
-        if (!mesh || mesh->vertices().empty()) continue;
+    std::vector<Matrix4x4> models;
+    for (auto* renderer : world.drawables().shown<engine::MeshRenderer>()) {
+        const std::shared_ptr<engine::Mesh>* mesh = &renderer->DrawnMesh();
+        if (!*mesh || (*mesh)->vertices().empty()) continue;
         Matrix4x4 matrix = renderer->transform().localToWorldMatrix();
         float scale = std::max({Vector3(matrix.m[0], matrix.m[1], matrix.m[2]).Magnitude(),
                                 Vector3(matrix.m[4], matrix.m[5], matrix.m[6]).Magnitude(),
                                 Vector3(matrix.m[8], matrix.m[9], matrix.m[10]).Magnitude()});
-        if (mesh->lowDetail && !mesh->lowDetail->vertices().empty()) {
-            float depth = Vector3::Dot(matrix.MultiplyPoint(mesh->bounds().center) - eye, view);
-            float pixels = mesh->bounds().extents.Magnitude() * scale * pixelsPerUnit;
-            if (pixels < LOW_DETAIL_PIXELS * depth) mesh = mesh->lowDetail;
+        if (const auto& low = (*mesh)->lowDetail; low && !low->vertices().empty()) {
+            const engine::Bounds& bounds = (*mesh)->bounds();
+            float depth = Vector3::Dot(matrix.MultiplyPoint(bounds.center) - eye, view);
+            float pixels = bounds.extents.Magnitude() * scale * pixelsPerUnit;
+            if (pixels < LOW_DETAIL_PIXELS * depth) mesh = &low;
         }
-        const MeshCache::Entry& entry = meshes.Prepare(mesh);
+        const MeshCache::Entry& entry = meshes.Prepare(*mesh);
+        auto model = static_cast<uint32_t>(models.size());
+        models.push_back(matrix);
         for (size_t k = 0; k < entry.pieces.size(); ++k) {
             const MeshCache::Piece& piece = entry.pieces[k];
             if (!visible(matrix.MultiplyPoint(piece.centre), piece.radius * scale)) continue;
@@ -234,7 +232,8 @@ ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Cam
             const engine::Material* material =
                 materials.empty() ? nullptr : materials[std::min(piece.subMesh, materials.size() - 1)].get();
             Color colour = material ? material->color : Color::white();
-            (material && material->transparent ? transparent : opaque).push_back({&entry, k, matrix, colour});
+            (material && material->transparent ? transparent : opaque)
+                .push_back({&entry, static_cast<uint32_t>(k), model, colour});
         }
     }
     // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and sub-mesh.
@@ -244,7 +243,8 @@ ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Cam
     // See-through surfaces last, far to near, without hiding each other.
     std::sort(transparent.begin(), transparent.end(), [&](const Item& a, const Item& b) {
         auto distance = [&](const Item& i) {
-            Vector3 p(i.model.m[12], i.model.m[13], i.model.m[14]);
+            const float* m = models[i.model].m;
+            Vector3 p(m[12], m[13], m[14]);
             return (p - eye).SqrMagnitude();
         };
         return distance(a) > distance(b);
@@ -252,8 +252,8 @@ ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Cam
     // The line bands are in the world already: the first instance is an identity model without a tint.
     plan.instances = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
     plan.instances.reserve((1 + opaque.size() + transparent.size()) * INSTANCE_FLOATS);
-    AddRuns(opaque, true, plan, plan.opaque);
-    AddRuns(transparent, false, plan, plan.transparent);
+    AddRuns(opaque, models, true, plan, plan.opaque);
+    AddRuns(transparent, models, false, plan, plan.transparent);
     plan.lines = LineBands(world, eye);
     return plan;
 }

@@ -51,9 +51,11 @@ void GameObject::RefreshLiveness() {
         bool shouldLive = active && c.enabled_;
         if (shouldLive && !c.live_) {
             c.live_ = true;
+            host_.ComponentShown(c, true);
             RunHook(c, "OnEnable", [&] { c.OnEnable(); });
         } else if (!shouldLive && c.live_) {
             c.live_ = false;
+            host_.ComponentShown(c, false);
             RunHook(c, "OnDisable", [&] { c.OnDisable(); });
         }
         active = activeInHierarchy();

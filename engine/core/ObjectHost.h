@@ -16,6 +16,8 @@ public:
     virtual int NextInstanceId() = 0;
     // A component joined an object.
     virtual void ComponentAdded(Component& component) = 0;
+    // A component became active-and-enabled (its OnEnable is about to run) or stopped being so.
+    virtual void ComponentShown(Component& component, bool shown) = 0;
     // True while hooks are held back (a tree being built): the host refreshes the object later.
     virtual bool HoldBack(GameObject& object) = 0;
 

@@ -12,6 +12,8 @@ namespace engine {
 class BodyRenderer : public MeshRenderer {
 public:
     std::shared_ptr<Mesh> sharedMesh;
+
+    const std::shared_ptr<Mesh>& DrawnMesh() const override { return sharedMesh; }
 };
 
 }  // namespace engine

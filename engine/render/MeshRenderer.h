@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 
 namespace engine {
 
@@ -18,6 +20,13 @@ public:
     std::shared_ptr<Material> material() const {
         return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
     }
+    // What it draws: the mesh of the object's MeshFilter, if any.
+    virtual const std::shared_ptr<Mesh>& DrawnMesh() const {
+        static const std::shared_ptr<Mesh> none;
+        const MeshFilter* filter = GetComponent<MeshFilter>();
+        return filter ? filter->mesh : none;
+    }
+
     // Replaces the first material and keeps the others.
     void SetMaterial(std::shared_ptr<Material> m) {
         if (sharedMaterials.empty())

@@ -15,16 +15,22 @@
 
 namespace engine {
 
-// The components a frame draws (renderers, lines, cameras, widgets and the labels in the world), listed by
-// the world as components are added and destroyed, so that drawing a frame scans none of the other objects.
-// Each list keeps the order a scan of the objects finds them in: objects by creation, then each object's
-// components as they were added. Components of inactive or disabled objects stay listed: readers check
-// Shown (or what else they need) as they go.
+// The components a frame draws, listed by the world as they come and go, so that drawing a frame scans none
+// of the other objects. Each list keeps the order a scan of the objects finds them in: objects by creation,
+// then each object's components as they were added.
 class DrawRegistry {
 public:
+    // Renderers, lines and the labels and icons in the world while they are shown (active and enabled, from
+    // their OnEnable to their OnDisable): a frame draws no others, and a crowd's pools hold many hidden ones.
+    template <class T>
+    const std::vector<T*>& shown() const {
+        return std::get<std::vector<T*>>(shown_);
+    }
+    // Cameras and widgets' rects while they exist, shown or not: the main camera is the tagged one even while
+    // it is disabled, and a widget is laid out by its rect whether that is enabled or not.
     template <class T>
     const std::vector<T*>& all() const {
-        return std::get<std::vector<T*>>(lists_);
+        return std::get<std::vector<T*>>(all_);
     }
 
     // As World::FindAll sees it, and enabled.
@@ -34,29 +40,42 @@ private:
     friend class World;
 
     void Add(Component& component) {
-        std::apply([&](auto&... list) { (Insert(list, component), ...); }, lists_);
+        std::apply([&](auto&... list) { (Insert(list, component), ...); }, all_);
     }
     template <class Pred>
     void RemoveIf(Pred&& gone) {
-        std::apply([&](auto&... list) { (std::erase_if(list, gone), ...); }, lists_);
+        std::apply([&](auto&... list) { (std::erase_if(list, gone), ...); }, all_);
+    }
+    void SetShown(Component& component, bool shown) {
+        std::apply([&](auto&... list) { ((shown ? Insert(list, component) : Erase(list, component)), ...); },
+                   shown_);
     }
 
+    static std::pair<int, int> Order(const Component* c) {
+        return {c->gameObject().GetInstanceID(), c->GetInstanceID()};
+    }
+    template <class T>
+    static auto Place(std::vector<T*>& list, const Component* c) {
+        return std::lower_bound(list.begin(), list.end(), c,
+                                [](const T* a, const Component* b) { return Order(a) < Order(b); });
+    }
+    // Mostly at the end: a component added to an older object goes before the newer objects' ones.
     template <class T>
     static void Insert(std::vector<T*>& list, Component& component) {
+        if (T* t = dynamic_cast<T*>(&component)) list.insert(Place(list, t), t);
+    }
+    template <class T>
+    static void Erase(std::vector<T*>& list, Component& component) {
         T* t = dynamic_cast<T*>(&component);
         if (!t) return;
-        // Mostly at the end: a component added to an older object goes before the newer objects' ones.
-        auto order = [](const Component* c) {
-            return std::pair(c->gameObject().GetInstanceID(), c->GetInstanceID());
-        };
-        auto at = std::upper_bound(list.begin(), list.end(), t,
-                                   [&](const T* a, const T* b) { return order(a) < order(b); });
-        list.insert(at, t);
+        auto at = Place(list, t);
+        if (at != list.end() && *at == t) list.erase(at);
     }
 
-    std::tuple<std::vector<MeshRenderer*>, std::vector<LineRenderer*>, std::vector<Camera*>,
-               std::vector<UIRect*>, std::vector<WorldImage*>, std::vector<WorldText*>>
-        lists_;
+    std::tuple<std::vector<MeshRenderer*>, std::vector<LineRenderer*>, std::vector<WorldImage*>,
+               std::vector<WorldText*>>
+        shown_;
+    std::tuple<std::vector<Camera*>, std::vector<UIRect*>> all_;
 };
 
 }  // namespace engine

@@ -227,6 +227,7 @@ void World::DestroyMarked() {
             c->destroyed_ = true;
             if (c->live_) {
                 c->live_ = false;
+                ComponentShown(*c, false);
                 RunHook(*c, "OnDisable", [&] { c->OnDisable(); });
             }
             if (c->created_) {

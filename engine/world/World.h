@@ -140,6 +140,7 @@ private:
     int NextInstanceId() override { return nextInstanceId_++; }
     // A component joined an object: it waits for its start and, if it is drawn, is listed.
     void ComponentAdded(Component& component) override;
+    void ComponentShown(Component& component, bool shown) override { drawables_.SetShown(component, shown); }
     bool HoldBack(GameObject& object) override;
     void Schedule(Component& owner, const std::string& name, float seconds,
                   std::function<void()> call) override;
