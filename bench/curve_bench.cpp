@@ -23,7 +23,7 @@ using Marrowby::Quillon::BezierCurve;
 using Marrowby::Quillon::Curve3D;
 using Marrowby::Quillon::PointGroup;
 
-constexpr int kSegments = 100;
+constexpr int SEGMENTS = 100;
 
 // A winding, climbing and falling track of 100 smooth segments on a moved and turned object.
 struct Track {
@@ -38,7 +38,7 @@ struct Track {
         curve = &go.AddComponent<Curve3D>();
         BezierCurve& path = *curve->positionCurve;
         path.PointGroups.clear();  // in place of the default path
-        for (int i = 0; i <= kSegments; ++i) {
+        for (int i = 0; i <= SEGMENTS; ++i) {
             auto group = std::make_unique<PointGroup>(true, *curve, &path);
             float s = static_cast<float>(i);
             group->position = {8 * std::sin(s * 0.7f) + s * 0.5f, 2 * std::sin(s * 0.3f), s * 4};
@@ -223,7 +223,7 @@ void BM_FloatSampler_GetValueAtDistanceCached(benchmark::State& state) {
     const BezierCurve& path = *track.curve->positionCurve;
     Marrowby::Quillon::FloatSampler& sizes = *track.curve->sizeSampler;
     sizes._useKeyframes = true;
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < SEGMENTS; ++s) {
         sizes.InsertPointAtDistance(path.GetDistanceAtSegmentIndexAndTime(s, 0.5f), path);
         sizes.points.back()->value = 1 + static_cast<float>(s % 7);
     }

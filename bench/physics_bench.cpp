@@ -18,14 +18,14 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr float kTrackLength = 400;
-constexpr float kStep = 1.0f / 30;
+constexpr float TRACK_LENGTH = 400;
+constexpr float STEP = 1.0f / 30;
 
 // A flat road of quads, 11 wide, along +z.
 void SetRoad(engine::MeshCollider& road) {
     std::vector<Vector3> vertices;
     std::vector<uint32_t> triangles;
-    const int across = 11, along = static_cast<int>(kTrackLength);
+    const int across = 11, along = static_cast<int>(TRACK_LENGTH);
     for (int z = 0; z <= along; ++z)
         for (int x = 0; x <= across; ++x)
             vertices.push_back({static_cast<float>(x) - 5.5f, 0, static_cast<float>(z)});
@@ -46,7 +46,7 @@ struct Level {
 
     explicit Level(int colliders) {
         std::mt19937 random(7);
-        std::uniform_real_distribution<float> lateral(-5, 5), along(0, kTrackLength);
+        std::uniform_real_distribution<float> lateral(-5, 5), along(0, TRACK_LENGTH);
         SetRoad(world.CreateGameObject("road").AddComponent<engine::MeshCollider>());
         for (int i = 0; i < colliders; ++i) {
             GameObject& o = world.CreateGameObject("o");
@@ -74,7 +74,7 @@ struct Level {
     // Back and forth, one second each way, so that every iteration meets the same crowding.
     void Advance() {
         float way = (steps++ / 30) % 2 == 0 ? 1.0f : -1.0f;
-        for (GameObject* o : runners) o->transform().Translate({0, 0, way * 8 * kStep});
+        for (GameObject* o : runners) o->transform().Translate({0, 0, way * 8 * STEP});
         for (GameObject* o : arrows) o->transform().Translate({0, 0, way * 1.2f});
     }
     int steps = 0;
@@ -84,7 +84,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         level.Advance();
-        level.world.physics().Step(level.world, kStep);
+        level.world.physics().Step(level.world, STEP);
         benchmark::DoNotOptimize(level.world.physics().ContactCount());
     }
     state.SetComplexityN(state.range(0));

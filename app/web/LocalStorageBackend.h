@@ -12,11 +12,11 @@
 // (disabled, full), the error is logged and the values stay in memory for the next save.
 class LocalStorageBackend : public engine::StoreBackend {
 public:
-    static constexpr const char* DefaultKey = "archers.store";
+    static constexpr const char* DEFAULT_KEY = "archers.store";
     // The device's settings, apart from the game's store.
-    static constexpr const char* SettingsKey = "archers.settings";
+    static constexpr const char* SETTINGS_KEY = "archers.settings";
 
-    explicit LocalStorageBackend(std::string key = DefaultKey);
+    explicit LocalStorageBackend(std::string key = DEFAULT_KEY);
 
     std::map<std::string, engine::StoreValue> Load() override;
     void Save(const std::map<std::string, engine::StoreValue>& entries) override;

@@ -447,7 +447,7 @@ void PlainMeshGeneration::CreateNormals() {
             // Faces are not weighted by their area.
             Vector3 face = Vector3::Cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
             const float length = face.Magnitude();
-            face = length > engine::Mathf::Epsilon ? face * (1 / length) : Vector3::zero();
+            face = length > engine::Mathf::EPSILON ? face * (1 / length) : Vector3::zero();
             normals[i0] += face;
             normals[i1] += face;
             normals[i2] += face;
@@ -460,7 +460,7 @@ void PlainMeshGeneration::CreateNormals() {
     }
     for (Vector3& normal : normals) {
         const float length = normal.Magnitude();
-        normal = length > engine::Mathf::Epsilon ? normal * (1 / length) : Vector3::zero();
+        normal = length > engine::Mathf::EPSILON ? normal * (1 / length) : Vector3::zero();
     }
 }
 

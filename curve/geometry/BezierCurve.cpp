@@ -371,8 +371,8 @@ std::vector<PointOnCurve> BezierCurve::GetPointsWithSpacing(float spacing) const
                                     " is not positive");
     const float length = GetLength();
     // A count beyond this is no mesh a device can hold, and beyond an int it is no count at all.
-    constexpr float maxPoints = 1e6f;
-    if (!(length / spacing <= maxPoints))
+    constexpr float MAX_POINTS = 1e6f;
+    if (!(length / spacing <= MAX_POINTS))
         throw std::invalid_argument("BezierCurve::GetPointsWithSpacing: a length of " +
                                     std::to_string(length) + " at a spacing of " + std::to_string(spacing) +
                                     " needs more than 1000000 points");

@@ -91,7 +91,7 @@ void Curve3D::AfterLoading() {
 }
 
 void Curve3D::Clear() {
-    constexpr float INF = engine::Mathf::Infinity;
+    constexpr float INF = engine::Mathf::INF;
     sizeSampler = std::make_unique<FloatSampler>("Size", 0.2f, Curve3DEditMode::Size, 0.0f, INF);
     rotationSampler = std::make_unique<FloatSampler>("Rotation", 0.0f, Curve3DEditMode::Rotation, -INF, INF);
     arcOfTubeSampler = std::make_unique<FloatSampler>("Arc", 180.0f, Curve3DEditMode::Arc, 0.0f, 360.0f);

@@ -83,7 +83,7 @@ private:
         const engine::Vector3 face = engine::Vector3::Cross(vertices[static_cast<size_t>(b)] - v0,
                                                             vertices[static_cast<size_t>(c)] - v0);
         const float length = face.Magnitude();
-        return length > engine::Mathf::Epsilon ? face * (1 / length) : engine::Vector3::zero();
+        return length > engine::Mathf::EPSILON ? face * (1 / length) : engine::Vector3::zero();
     }
     // Appends the triangle and adds `face` to its vertices' normals, while they are at hand. A vertex
     // belongs to one sub-mesh and its faces come in the order of that sub-mesh's list, so the sums are

@@ -130,7 +130,7 @@ private:
                 // The missing part of a partial arc is centred on the rolled reference.
                 const float degrees =
                     static_cast<float>(i) * arc / (n - 1) + (360.0f - arc) * 0.5f + rotation;
-                const float radians = degrees * engine::Mathf::Deg2Rad;
+                const float radians = degrees * engine::Mathf::DEG2RAD;
                 const float cosine = std::cos(radians);
                 angles_.push_back({cosine, std::sin(radians), 1 - cosine});
             }

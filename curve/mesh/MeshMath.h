@@ -22,7 +22,7 @@ struct Turn {
     float cosine, sine, oneMinusCosine;
 
     Turn(float degrees, const engine::Vector3& axis) : a(axis.Normalized()) {
-        const float radians = degrees * engine::Mathf::Deg2Rad;
+        const float radians = degrees * engine::Mathf::DEG2RAD;
         cosine = std::cos(radians);
         sine = std::sin(radians);
         oneMinusCosine = 1 - cosine;
@@ -60,12 +60,12 @@ inline void SquareRoots(float* v, int count) {
 }
 
 // The faces (x[t], y[t], z[t]), t < count, made unit in place as a face normal is: scaled by the
-// reciprocal of Vector3::Magnitude, or zero where that is Epsilon or less. Four at a time where the
+// reciprocal of Vector3::Magnitude, or zero where that is EPSILON or less. Four at a time where the
 // processor has the lanes: each lane rounds as the scalar operations do, so the results are the same.
 inline void NormalizeFaces(float* x, float* y, float* z, int count) {
     int t = 0;
 #if defined(__SSE2__)
-    const __m128 epsilon = _mm_set1_ps(engine::Mathf::Epsilon), one = _mm_set1_ps(1.0f);
+    const __m128 epsilon = _mm_set1_ps(engine::Mathf::EPSILON), one = _mm_set1_ps(1.0f);
     for (; t + 4 <= count; t += 4) {
         const __m128 fx = _mm_loadu_ps(x + t), fy = _mm_loadu_ps(y + t), fz = _mm_loadu_ps(z + t);
         const __m128 length =
@@ -80,7 +80,7 @@ inline void NormalizeFaces(float* x, float* y, float* z, int count) {
     for (; t < count; ++t) {
         engine::Vector3 face(x[t], y[t], z[t]);
         const float length = face.Magnitude();
-        face = length > engine::Mathf::Epsilon ? face * (1 / length) : engine::Vector3::zero();
+        face = length > engine::Mathf::EPSILON ? face * (1 / length) : engine::Vector3::zero();
         x[t] = face.x;
         y[t] = face.y;
         z[t] = face.z;

@@ -28,7 +28,7 @@ void StoredLimit(engine::FieldVisitor& v, std::string_view name, float& limit) {
     float stored = std::isinf(limit) ? std::copysign(LARGEST, limit) : limit;
     v.Field(name, stored);
     if (v.IsReading())
-        limit = std::fabs(stored) >= LARGEST ? std::copysign(engine::Mathf::Infinity, stored) : stored;
+        limit = std::fabs(stored) >= LARGEST ? std::copysign(engine::Mathf::INF, stored) : stored;
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ void AnimatorController::AddTransition(std::string_view from, std::string_view t
 
 void AnimatorController::AddAnyStateTransition(std::string_view to, std::string_view parameter,
                                                AnimatorCondition condition, int threshold) {
-    transitions_.push_back({AnyState, RequireState(to), RequireParameter(parameter), condition, threshold, false});
+    transitions_.push_back(
+        {ANY_STATE, RequireState(to), RequireParameter(parameter), condition, threshold, false});
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
@@ -78,7 +79,7 @@ int AnimatorController::FindState(std::string_view name) const {
 const AnimatorController::Transition* AnimatorController::NextTransition(int state,
                                                                          std::span<const int> values) const {
     for (const Transition& t : transitions_) {
-        if (t.to == state || (t.from != AnyState && t.from != state)) continue;
+        if (t.to == state || (t.from != ANY_STATE && t.from != state)) continue;
         if (Holds(t.condition, values[t.parameter], t.threshold)) return &t;
     }
     return nullptr;

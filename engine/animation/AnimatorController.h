@@ -17,7 +17,7 @@ enum class AnimatorCondition { Equals, NotEqual, Greater, Less };
 // Building errors throw std::invalid_argument naming the controller and the bad name.
 class AnimatorController {
 public:
-    static constexpr int AnyState = -1;
+    static constexpr int ANY_STATE = -1;
 
     struct Parameter {
         std::string name;
@@ -30,7 +30,7 @@ public:
         std::vector<int> targets;  // the clip's targets as indices into the controller's targets()
     };
     struct Transition {
-        int from;  // a state, or AnyState
+        int from;  // a state, or ANY_STATE
         int to;
         int parameter;
         AnimatorCondition condition;

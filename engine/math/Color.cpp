@@ -19,7 +19,7 @@ Color32 Color::ToColor32() const {
 
 bool operator==(const Color& x, const Color& y) {
     Color d = x - y;
-    return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < Mathf::Epsilon * Mathf::Epsilon;
+    return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < Mathf::EPSILON * Mathf::EPSILON;
 }
 
 }  // namespace engine

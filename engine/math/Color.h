@@ -70,7 +70,7 @@ constexpr Color operator*(float f, Color c) {
 constexpr Color operator/(Color c, float f) {
     return c /= f;
 }
-// Channels within Epsilon as a 4D distance.
+// Channels within EPSILON as a 4D distance.
 bool operator==(const Color& x, const Color& y);
 inline bool operator!=(const Color& x, const Color& y) {
     return !(x == y);

@@ -7,11 +7,11 @@
 namespace engine::Mathf {
 
 constexpr float PI = 3.14159265358979323846f;
-constexpr float Deg2Rad = PI / 180.0f;
-constexpr float Rad2Deg = 180.0f / PI;
+constexpr float DEG2RAD = PI / 180.0f;
+constexpr float RAD2DEG = 180.0f / PI;
 // The engine-wide distance under which vectors count as zero and positions as equal.
-constexpr float Epsilon = 1e-5f;
-constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr float EPSILON = 1e-5f;
+constexpr float INF = std::numeric_limits<float>::infinity();
 
 inline float Clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -44,9 +44,9 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     return current + Sign(target - current) * maxDelta;
 }
 
-// Equal within a relative 1e-6 or the absolute Epsilon, whichever is larger, so comparing with zero works.
+// Equal within a relative 1e-6 or the absolute EPSILON, whichever is larger, so comparing with zero works.
 inline bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), EPSILON);
 }
 
 // t wrapped into [0, length).
@@ -88,6 +88,6 @@ inline float MoveTowardsAngle(float current, float target, float maxDelta) {
 // Critically damped spring towards target reaching it in about smoothTime seconds; velocity carries the state
 // between frames. deltaTime is passed explicitly since the math layer has no clock.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed = Infinity);
+                 float maxSpeed = INF);
 
 }  // namespace engine::Mathf

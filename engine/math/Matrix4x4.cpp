@@ -84,7 +84,7 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, f
             "fovYDegrees must be in (0, 180), got " + std::to_string(fovYDegrees));
     Require(aspect > 0.0f, "Perspective", "aspect must be positive, got " + std::to_string(aspect));
     Require(zNear != zFar, "Perspective", "zNear and zFar must differ, both are " + std::to_string(zNear));
-    float f = 1.0f / std::tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
+    float f = 1.0f / std::tan(fovYDegrees * Mathf::DEG2RAD * 0.5f);
     Matrix4x4 r;
     r(0, 0) = f / aspect;
     r(1, 1) = f;
@@ -177,7 +177,7 @@ void Matrix4x4::SetRow(int row, const Vector4& v) {
 
 bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     for (int i = 0; i < 16; ++i)
-        if (std::fabs(a.m[i] - b.m[i]) > Mathf::Epsilon) return false;
+        if (std::fabs(a.m[i] - b.m[i]) > Mathf::EPSILON) return false;
     return true;
 }
 

@@ -83,7 +83,7 @@ inline Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
     return (*this * Vector4(v, 0.0f)).xyz();
 }
 
-// Element-wise within Epsilon.
+// Element-wise within EPSILON.
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {
     return !(a == b);

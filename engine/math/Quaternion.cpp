@@ -55,7 +55,7 @@ float WrapDegrees(float degrees) {
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     Vector3 n = axis.Normalized();
     if (n == Vector3::zero()) return Identity();
-    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float half = degrees * Mathf::DEG2RAD * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -96,7 +96,7 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     // Angle of the relative rotation; atan2 of its sine and cosine parts is accurate for tiny angles too.
     Quaternion d = Inverse(a) * b;
     float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return 2.0f * std::atan2(s, std::fabs(d.w)) * Mathf::Rad2Deg;
+    return 2.0f * std::atan2(s, std::fabs(d.w)) * Mathf::RAD2DEG;
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -141,7 +141,7 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
     float m = std::sqrt(Dot(q, q));
-    if (m < Mathf::Epsilon) return Identity();
+    if (m < Mathf::EPSILON) return Identity();
     return {q.x / m, q.y / m, q.z / m, q.w / m};
 }
 
@@ -159,14 +159,14 @@ Vector3 Quaternion::EulerAngles() const {
         y = std::atan2(-m.m20, m.m00);
         z = 0.0f;
     }
-    return {WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg),
-            WrapDegrees(z * Mathf::Rad2Deg)};
+    return {WrapDegrees(x * Mathf::RAD2DEG), WrapDegrees(y * Mathf::RAD2DEG),
+            WrapDegrees(z * Mathf::RAD2DEG)};
 }
 
 Quaternion::AngleAndAxis Quaternion::ToAngleAxis() const {
     Quaternion q = Normalized();
     float s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
-    return {2.0f * std::atan2(s, q.w) * Mathf::Rad2Deg,
+    return {2.0f * std::atan2(s, q.w) * Mathf::RAD2DEG,
             s > 1e-7f ? Vector3(q.x / s, q.y / s, q.z / s) : Vector3::right()};
 }
 

@@ -47,10 +47,10 @@ struct Vector2 {
 
     float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-    // Zero when the magnitude is Epsilon or less.
+    // Zero when the magnitude is EPSILON or less.
     Vector2 Normalized() const {
         float m = Magnitude();
-        return m > Mathf::Epsilon ? Vector2(x / m, y / m) : zero();
+        return m > Mathf::EPSILON ? Vector2(x / m, y / m) : zero();
     }
     void Normalize() { *this = Normalized(); }
 
@@ -83,9 +83,9 @@ constexpr Vector2 operator*(float f, Vector2 v) {
 constexpr Vector2 operator/(Vector2 v, float f) {
     return v /= f;
 }
-// Points closer than Epsilon are the same point.
+// Points closer than EPSILON are the same point.
 inline bool operator==(const Vector2& a, const Vector2& b) {
-    return (a - b).SqrMagnitude() < Mathf::Epsilon * Mathf::Epsilon;
+    return (a - b).SqrMagnitude() < Mathf::EPSILON * Mathf::EPSILON;
 }
 inline bool operator!=(const Vector2& a, const Vector2& b) {
     return !(a == b);

@@ -3,8 +3,8 @@
 namespace engine {
 
 namespace {
-// Squared length under which a direction counts as zero: the same Epsilon as for normalizing.
-constexpr float TINY_SQR = Mathf::Epsilon * Mathf::Epsilon;
+// Squared length under which a direction counts as zero: the same EPSILON as for normalizing.
+constexpr float TINY_SQR = Mathf::EPSILON * Mathf::EPSILON;
 }  // namespace
 
 Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
@@ -18,9 +18,9 @@ Vector3 Vector3::Reflect(const Vector3& direction, const Vector3& normal) {
 }
 
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
-    if (from.Magnitude() <= Mathf::Epsilon || to.Magnitude() <= Mathf::Epsilon) return 0.0f;
+    if (from.Magnitude() <= Mathf::EPSILON || to.Magnitude() <= Mathf::EPSILON) return 0.0f;
     // atan2 keeps precision near 0 and 180 degrees where acos of the dot product does not.
-    return std::atan2(Cross(from, to).Magnitude(), Dot(from, to)) * Mathf::Rad2Deg;
+    return std::atan2(Cross(from, to).Magnitude(), Dot(from, to)) * Mathf::RAD2DEG;
 }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {

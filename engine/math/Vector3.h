@@ -52,10 +52,10 @@ struct Vector3 {
 
     float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-    // Zero when the magnitude is Epsilon or less, so tiny noise never turns into a unit direction.
+    // Zero when the magnitude is EPSILON or less, so tiny noise never turns into a unit direction.
     Vector3 Normalized() const {
         float m = Magnitude();
-        return m > Mathf::Epsilon ? Vector3(x / m, y / m, z / m) : zero();
+        return m > Mathf::EPSILON ? Vector3(x / m, y / m, z / m) : zero();
     }
     void Normalize() { *this = Normalized(); }
 
@@ -95,7 +95,7 @@ struct Vector3 {
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
     // Mathf::SmoothDamp applied to the whole vector (one spring, not three).
     static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                              float smoothTime, float deltaTime, float maxSpeed = Mathf::Infinity);
+                              float smoothTime, float deltaTime, float maxSpeed = Mathf::INF);
 };
 
 constexpr Vector3 operator+(Vector3 a, const Vector3& b) {
@@ -113,9 +113,9 @@ constexpr Vector3 operator*(float f, Vector3 v) {
 constexpr Vector3 operator/(Vector3 v, float f) {
     return v /= f;
 }
-// Points closer than Epsilon are the same point.
+// Points closer than EPSILON are the same point.
 inline bool operator==(const Vector3& a, const Vector3& b) {
-    return (a - b).SqrMagnitude() < Mathf::Epsilon * Mathf::Epsilon;
+    return (a - b).SqrMagnitude() < Mathf::EPSILON * Mathf::EPSILON;
 }
 inline bool operator!=(const Vector3& a, const Vector3& b) {
     return !(a == b);
@@ -123,7 +123,7 @@ inline bool operator!=(const Vector3& a, const Vector3& b) {
 
 inline Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     float sq = Dot(planeNormal, planeNormal);
-    if (sq < Mathf::Epsilon * Mathf::Epsilon) return v;
+    if (sq < Mathf::EPSILON * Mathf::EPSILON) return v;
     return v - planeNormal * (Dot(v, planeNormal) / sq);
 }
 

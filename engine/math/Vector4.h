@@ -72,7 +72,7 @@ constexpr Vector4 operator/(Vector4 v, float f) {
     return v /= f;
 }
 inline bool operator==(const Vector4& a, const Vector4& b) {
-    return (a - b).SqrMagnitude() < Mathf::Epsilon * Mathf::Epsilon;
+    return (a - b).SqrMagnitude() < Mathf::EPSILON * Mathf::EPSILON;
 }
 inline bool operator!=(const Vector4& a, const Vector4& b) {
     return !(a == b);

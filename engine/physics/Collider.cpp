@@ -22,7 +22,7 @@ std::optional<ConvexGap> Collider::Touch(const Convex& shape) const {
     std::optional<Convex> mine = WorldConvex();
     if (!mine) return std::nullopt;
     ConvexGap gap = ConvexClosest(shape, *mine);
-    if (gap.distance > Mathf::Epsilon) return std::nullopt;
+    if (gap.distance > Mathf::EPSILON) return std::nullopt;
     return gap;
 }
 

@@ -40,7 +40,7 @@ Convex Convex::Triangle(const Vector3& a, const Vector3& b, const Vector3& c) {
 }
 
 Convex Convex::Swept(const Vector3& displacement) const {
-    if (displacement.SqrMagnitude() <= Mathf::Epsilon * Mathf::Epsilon || halfAxisCount == MaxHalfAxes)
+    if (displacement.SqrMagnitude() <= Mathf::EPSILON * Mathf::EPSILON || halfAxisCount == MAX_HALF_AXES)
         return *this;
     Convex swept = *this;
     Vector3 half = displacement * 0.5f;
@@ -157,7 +157,7 @@ void ClosestOnTriangle(Simplex& s) {
 bool ClosestOnTetrahedron(Simplex& s) {
     static constexpr int faces[4][4] = {{0, 1, 2, 3}, {0, 3, 1, 2}, {0, 2, 3, 1}, {1, 3, 2, 0}};
     Simplex best;
-    float bestDistance2 = Mathf::Infinity;
+    float bestDistance2 = Mathf::INF;
     for (const auto& f : faces) {
         Vector3 a = s.v[f[0]].w;
         Vector3 n = Vector3::Cross(s.v[f[1]].w - a, s.v[f[2]].w - a);
@@ -174,7 +174,7 @@ bool ClosestOnTetrahedron(Simplex& s) {
         float d2 = face.Point().SqrMagnitude();
         if (d2 < bestDistance2) bestDistance2 = d2, best = face;
     }
-    if (bestDistance2 == Mathf::Infinity) return false;
+    if (bestDistance2 == Mathf::INF) return false;
     s = best;
     return true;
 }

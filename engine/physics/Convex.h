@@ -10,12 +10,12 @@ namespace engine {
 // is a point with a radius, a capsule a point and one half-axis with a radius, a box a point and three
 // half-axes, a mesh triangle three points. Plain data, cheap to copy.
 struct Convex {
-    static constexpr int MaxPoints = 3;
-    static constexpr int MaxHalfAxes = 4;
+    static constexpr int MAX_POINTS = 3;
+    static constexpr int MAX_HALF_AXES = 4;
 
-    Vector3 points[MaxPoints];
+    Vector3 points[MAX_POINTS];
     int pointCount = 1;
-    Vector3 halfAxes[MaxHalfAxes];
+    Vector3 halfAxes[MAX_HALF_AXES];
     int halfAxisCount = 0;
     float radius = 0;
 
@@ -36,7 +36,7 @@ struct Convex {
     Bounds bounds() const;
 };
 
-// The closest points of two shapes. `distance` is the gap between their surfaces; Mathf::Epsilon or less
+// The closest points of two shapes. `distance` is the gap between their surfaces; Mathf::EPSILON or less
 // means they touch, like two positions that close are the same position. When the cores themselves overlap
 // the distance is only known to be at most
 // -(a.radius + b.radius) and the points are the centres of the shapes.
@@ -51,7 +51,7 @@ struct ConvexGap {
 ConvexGap ConvexClosest(const Convex& a, const Convex& b);
 
 inline bool ConvexTouch(const Convex& a, const Convex& b) {
-    return ConvexClosest(a, b).distance <= Mathf::Epsilon;
+    return ConvexClosest(a, b).distance <= Mathf::EPSILON;
 }
 
 }  // namespace engine

@@ -45,7 +45,7 @@ namespace {
 // The box within which triangles may touch `shape`.
 Bounds NearBox(const Convex& shape) {
     Bounds box = shape.bounds();
-    box.Expand(2 * Mathf::Epsilon);
+    box.Expand(2 * Mathf::EPSILON);
     return box;
 }
 
@@ -55,12 +55,12 @@ std::optional<ConvexGap> TouchTriangle(const Convex& shape, const Convex& triang
         Vector3::Cross(triangle.points[1] - triangle.points[0], triangle.points[2] - triangle.points[0])
             .Normalized();
     float plane = Vector3::Dot(n, triangle.points[0]);
-    float reach = shape.radius + Mathf::Epsilon;
+    float reach = shape.radius + Mathf::EPSILON;
     if (Vector3::Dot(n, shape.CoreSupport(n)) + reach < plane ||
         Vector3::Dot(n, shape.CoreSupport(-n)) - reach > plane)
         return std::nullopt;
     ConvexGap gap = ConvexClosest(shape, triangle);
-    if (gap.distance > Mathf::Epsilon) return std::nullopt;
+    if (gap.distance > Mathf::EPSILON) return std::nullopt;
     return gap;
 }
 

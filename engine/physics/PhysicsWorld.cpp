@@ -91,7 +91,7 @@ std::optional<RaycastHit> RayConvex(const Vector3& origin, const Vector3& direct
     float t = 0;
     for (int iteration = 0; iteration < 32; ++iteration) {
         ConvexGap gap = ConvexClosest(Convex::Sphere(origin + direction * t, 0), shape);
-        if (gap.distance <= Mathf::Epsilon) {
+        if (gap.distance <= Mathf::EPSILON) {
             if (iteration == 0) return std::nullopt;  // starts inside
             return RaycastHit{nullptr, origin + direction * t, gap.normal, t};
         }
@@ -125,7 +125,7 @@ std::optional<RaycastHit> RayTriangle(const Vector3& origin, const Vector3& dire
 }  // namespace
 
 void PhysicsWorld::CheckLayer(int layer, const char* operation) {
-    if (layer < 0 || layer >= LayerCount)
+    if (layer < 0 || layer >= LAYER_COUNT)
         throw std::invalid_argument(std::string("PhysicsWorld::") + operation + ": layer " +
                                     std::to_string(layer) + " is outside 0..31");
 }
@@ -318,7 +318,7 @@ std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Pr
     std::optional<ConvexGap> gap;
     if (a.shape && b.shape) {
         ConvexGap g = ConvexClosest(a.shape->Swept(-relative), *b.shape);
-        if (g.distance <= Mathf::Epsilon) gap = g;
+        if (g.distance <= Mathf::EPSILON) gap = g;
     } else {
         // A contact that goes on raises nothing, so where it touches does not matter: the triangle that
         // touched last time answers for most.

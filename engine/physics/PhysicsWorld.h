@@ -41,8 +41,8 @@ struct RaycastHit {
 // collider told it was Teleported is swept only from where it was put.
 class PhysicsWorld {
 public:
-    static constexpr int LayerCount = 32;
-    static constexpr int AllLayers = -1;
+    static constexpr int LAYER_COUNT = 32;
+    static constexpr int ALL_LAYERS = -1;
 
     Vector3 gravity{0, -9.81f, 0};
 
@@ -58,10 +58,10 @@ public:
     // The nearest collider on the ray within maxDistance whose layer is in layerMask, triggers included.
     // Colliders the ray starts inside are not hit.
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
-                                      float maxDistance = Mathf::Infinity, int layerMask = AllLayers) const;
+                                      float maxDistance = Mathf::INF, int layerMask = ALL_LAYERS) const;
     // The colliders that touch the ball, in creation order.
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                         int layerMask = AllLayers) const;
+                                         int layerMask = ALL_LAYERS) const;
 
     // Pairs touching since the last step (triggers and solids).
     int ContactCount() const { return static_cast<int>(contacts_.size()); }
@@ -105,8 +105,8 @@ private:
     Contact* FindContact(uint64_t key);
     const Contact* FindContact(uint64_t key) const;
 
-    std::vector<Contact> contacts_;      // sorted by key
-    uint32_t ignored_[LayerCount] = {};  // bit b of ignored_[a]: layers a and b never meet
+    std::vector<Contact> contacts_;       // sorted by key
+    uint32_t ignored_[LAYER_COUNT] = {};  // bit b of ignored_[a]: layers a and b never meet
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-constexpr int LeafSize = 4;
+constexpr int LEAF_SIZE = 4;
 }
 
 void TriangleTree::Build(std::vector<Vector3> corners) {
@@ -16,15 +16,15 @@ void TriangleTree::Build(std::vector<Vector3> corners) {
     std::iota(order_.begin(), order_.end(), 0);
     nodes_.clear();
     if (order_.empty()) return;
-    // Median splits keep the depth near log2(n / LeafSize), far inside the query stack.
-    nodes_.reserve(2 * order_.size() / LeafSize + 1);
+    // Median splits keep the depth near log2(n / LEAF_SIZE), far inside the query stack.
+    nodes_.reserve(2 * order_.size() / LEAF_SIZE + 1);
     nodes_.emplace_back();
     Split(0, 0, static_cast<int>(order_.size()));
 }
 
 void TriangleTree::Split(int node, int first, int count) {
     Vector3 min = corners_[3 * order_[first]], max = min;
-    Vector3 centroidMin(Mathf::Infinity, Mathf::Infinity, Mathf::Infinity), centroidMax = -centroidMin;
+    Vector3 centroidMin(Mathf::INF, Mathf::INF, Mathf::INF), centroidMax = -centroidMin;
     auto centroid = [&](int t) {
         return (corners_[3 * t] + corners_[3 * t + 1] + corners_[3 * t + 2]) / 3.0f;
     };
@@ -39,7 +39,7 @@ void TriangleTree::Split(int node, int first, int count) {
     }
     nodes_[node].min = min;
     nodes_[node].max = max;
-    if (count <= LeafSize) {
+    if (count <= LEAF_SIZE) {
         nodes_[node].first = first;
         nodes_[node].count = count;
         return;

@@ -15,7 +15,7 @@ void ConfigurePhysicsLayers(engine::PhysicsWorld& physics) {
             if ((x == a && y == b) || (x == b && y == a)) return true;
         return false;
     };
-    for (int a = 0; a < engine::PhysicsWorld::LayerCount; ++a)
-        for (int b = a; b < engine::PhysicsWorld::LayerCount; ++b)
+    for (int a = 0; a < engine::PhysicsWorld::LAYER_COUNT; ++a)
+        for (int b = a; b < engine::PhysicsWorld::LAYER_COUNT; ++b)
             physics.IgnoreLayerCollision(a, b, !meets(a, b));
 }

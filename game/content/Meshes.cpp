@@ -48,7 +48,7 @@ struct Solid {
 };
 
 Vector3 Around(float radius, float angleDegrees, float y) {
-    float a = angleDegrees * engine::Mathf::Deg2Rad;
+    float a = angleDegrees * engine::Mathf::DEG2RAD;
     return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 
@@ -93,7 +93,7 @@ MeshPtr Revolve(const std::vector<std::pair<float, float>>& rings, const Vector3
 void CapRings(std::vector<std::pair<float, float>>& rings, float radius, float y, bool top, int steps) {
     for (int i = 0; i <= steps; ++i) {
         int k = top ? steps - i : i;  // bottom cap starts at its pole
-        float angle = 90.0f * k / steps * engine::Mathf::Deg2Rad;
+        float angle = 90.0f * k / steps * engine::Mathf::DEG2RAD;
         float ringRadius = radius * std::sin(angle);
         float height = radius * std::cos(angle);
         rings.emplace_back(k == 0 ? 0 : ringRadius, top ? y + height : y - height);
@@ -172,7 +172,8 @@ MeshPtr Checkerboard(float width, float depth, int columns, int rows, engine::Co
     float cell = width / static_cast<float>(columns), row = depth / static_cast<float>(rows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            float x0 = -width / 2 + cell * static_cast<float>(c), z0 = -depth / 2 + row * static_cast<float>(r);
+            float x0 = -width / 2 + cell * static_cast<float>(c),
+                  z0 = -depth / 2 + row * static_cast<float>(r);
             // Each square has its own corners, so that its colour does not bleed into the next.
             uint32_t a = solid.Add({x0, 0, z0});
             uint32_t b = solid.Add({x0 + cell, 0, z0});

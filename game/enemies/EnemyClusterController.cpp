@@ -81,7 +81,7 @@ void EnemyClusterController::CloseGaps() {
         if (!e || e->deltaDistance <= 0) continue;
         float ahead = e->deltaDistance - 1;
         // Wider than any distance that Approximately takes for the same.
-        float window = 2 * std::max(engine::Mathf::Epsilon, 1e-6f * std::fabs(ahead));
+        float window = 2 * std::max(engine::Mathf::EPSILON, 1e-6f * std::fabs(ahead));
         auto place = std::lower_bound(places_.begin(), places_.end(), ahead - window,
                                       [](const Place& p, float delta) { return p.delta < delta; });
         bool placeAheadTaken = false;

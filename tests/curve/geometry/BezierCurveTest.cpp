@@ -18,7 +18,7 @@ using Marrowby::Quillon::PointGroupIndex;
 using Marrowby::Quillon::PointOnCurve;
 using Marrowby::Quillon::Segment;
 
-constexpr float kTight = 1e-4f;
+constexpr float TIGHT = 1e-4f;
 
 // Three corners 2 apart along x: two straight segments, length 4.
 std::vector<GroupPoints> StraightAlongX() {
@@ -134,9 +134,9 @@ TEST(BezierCurveControlPoints, HandlesMoveWithThePointAndMirrorWhileLocked) {
 TEST(BezierCurveEvaluation, StraightSegmentWithEvenHandles) {
     Curve3D curve;
     BezierCurve& path = BuildPath(curve, Polyline({{1, 2, 3}, {4, 6, 3}}, false));
-    EXPECT_NEAR(path.segments[0].length, 5, kTight);
-    EXPECT_VEC_NEAR(path.GetSegmentPositionAtTime(0, 0.5f), Vector3(2.5f, 4, 3), kTight);
-    EXPECT_VEC_NEAR(path.GetSegmentTangentAtTime(0, 0.3f), Vector3(0.6f, 0.8f, 0), kTight);
+    EXPECT_NEAR(path.segments[0].length, 5, TIGHT);
+    EXPECT_VEC_NEAR(path.GetSegmentPositionAtTime(0, 0.5f), Vector3(2.5f, 4, 3), TIGHT);
+    EXPECT_VEC_NEAR(path.GetSegmentTangentAtTime(0, 0.3f), Vector3(0.6f, 0.8f, 0), TIGHT);
     // Outside [0, 1] the time is clamped to the ends.
     EXPECT_VEC_NEAR(path.GetSegmentPositionAtTime(0, 2), Vector3(4, 6, 3), 0);
     EXPECT_VEC_NEAR(path.GetSegmentPositionAtTime(0, -1), Vector3(1, 2, 3), 0);
@@ -149,15 +149,15 @@ TEST(BezierCurveEvaluation, CubicAndSplitPoints) {
     const Vector3 p0(0, 0, 0), p1(1, 2, 0), p2(3, -2, 0), p3(4, 0, 0);
     const float t = 0.3f, u = 1 - t;
     EXPECT_VEC_NEAR(path.SolvePositionAtTime(0, 4, t),
-                    u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3, kTight);
+                    u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3, TIGHT);
     EXPECT_VEC_NEAR(path.SolveTangentAtTime(0, 3, t),
-                    u * u * (p1 - p0) + 2 * u * t * (p2 - p1) + t * t * (p3 - p2), kTight);
+                    u * u * (p1 - p0) + 2 * u * t * (p2 - p1) + t * t * (p3 - p2), TIGHT);
 
     Vector3 left, right, preLeft, postRight;
     path.SolvePositionAtTimeTangents(0, 4, t, left, right, preLeft, postRight);
-    EXPECT_VEC_NEAR(preLeft, Vector3::Lerp(p0, p1, t), kTight);
-    EXPECT_VEC_NEAR(postRight, Vector3::Lerp(p2, p3, t), kTight);
-    EXPECT_VEC_NEAR(Vector3::Lerp(left, right, t), path.SolvePositionAtTime(0, 4, t), kTight);
+    EXPECT_VEC_NEAR(preLeft, Vector3::Lerp(p0, p1, t), TIGHT);
+    EXPECT_VEC_NEAR(postRight, Vector3::Lerp(p2, p3, t), TIGHT);
+    EXPECT_VEC_NEAR(Vector3::Lerp(left, right, t), path.SolvePositionAtTime(0, 4, t), TIGHT);
     EXPECT_THROW(path.SolvePositionAtTime(0, 1, t), std::invalid_argument);
 }
 
@@ -166,7 +166,7 @@ TEST(BezierCurveEvaluation, ZeroHandleGivesZeroTangentAtThatEnd) {
     BezierCurve& path =
         BuildPath(curve, {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{3, 0, 0}, {2, 1, 0}, {4, 0, 0}}});
     EXPECT_VEC_NEAR(path.GetSegmentTangentAtTime(0, 0), Vector3::zero(), 0);
-    EXPECT_NEAR(path.GetSegmentTangentAtTime(0, 0.5f).Magnitude(), 1, kTight);
+    EXPECT_NEAR(path.GetSegmentTangentAtTime(0, 0.5f).Magnitude(), 1, TIGHT);
 }
 
 TEST(BezierCurveSampling, SamplesPerSegmentSetTheTable) {
@@ -205,7 +205,7 @@ TEST(BezierCurveSampling, PartialRecalculationResamplesListedSegments) {
     const std::unordered_set<int> only{1};
     PointOnCurve* first = path.Recalculate(nullptr, &only);
     EXPECT_EQ(first, &path.segments[0].samples[0]);
-    EXPECT_NEAR(path.segments[0].length, 2, kTight);
+    EXPECT_NEAR(path.segments[0].length, 2, TIGHT);
     EXPECT_GT(path.segments[1].length, 3.5f);
     EXPECT_FLOAT_EQ(path.GetLength(), path.segments[0].length + path.segments[1].length);
 }
@@ -223,7 +223,7 @@ TEST(BezierCurveDistance, OpenPathClampsToItsEnds) {
     BezierCurve& path = BuildPath(curve, StraightAlongX());
     const float length = path.GetLength();
     const float joint = path.segments[0].length;
-    ASSERT_NEAR(length, 4, kTight);
+    ASSERT_NEAR(length, 4, TIGHT);
     const DistanceCase cases[] = {
         {"below the start", -5, 0, 0, 0},
         {"start", 0, 0, 0, 0},
@@ -237,10 +237,10 @@ TEST(BezierCurveDistance, OpenPathClampsToItsEnds) {
         SCOPED_TRACE(c.name);
         PointOnCurve p = path.GetPointAtDistance(c.distance, true);
         EXPECT_EQ(p.segmentIndex, c.segment);
-        EXPECT_NEAR(p.time, c.time, kTight);
-        EXPECT_NEAR(p.distanceFromStartOfCurve, c.fromStart, kTight);
-        EXPECT_NEAR(p.position.x, c.fromStart, kTight);
-        EXPECT_VEC_NEAR(p.tangent, Vector3(1, 0, 0), kTight);
+        EXPECT_NEAR(p.time, c.time, TIGHT);
+        EXPECT_NEAR(p.distanceFromStartOfCurve, c.fromStart, TIGHT);
+        EXPECT_NEAR(p.position.x, c.fromStart, TIGHT);
+        EXPECT_VEC_NEAR(p.tangent, Vector3(1, 0, 0), TIGHT);
         EXPECT_EQ(p.SegmentIndex(), p.segmentIndex);
         EXPECT_EQ(p.Time(), p.time);
     }
@@ -252,20 +252,20 @@ TEST(BezierCurveDistance, ClosedLoopWrapsOutsideItsLength) {
     Curve3D curve;
     BezierCurve& path = BuildPath(curve, Square(), true);
     const float length = path.GetLength();
-    ASSERT_NEAR(length, 10, kTight);
+    ASSERT_NEAR(length, 10, TIGHT);
     for (float x : {0.5f, 3.0f, 7.25f}) {
         SCOPED_TRACE(x);
         EXPECT_VEC_NEAR(path.GetPointAtDistance(length + x, true).position,
-                        path.GetPointAtDistance(x, true).position, kTight);
+                        path.GetPointAtDistance(x, true).position, TIGHT);
         EXPECT_VEC_NEAR(path.GetPointAtDistance(-x, true).position,
-                        path.GetPointAtDistance(length - x, true).position, kTight);
+                        path.GetPointAtDistance(length - x, true).position, TIGHT);
     }
     // The length itself is not wrapped: the end of the closing segment.
     PointOnCurve end = path.GetPointAtDistance(length, true);
     EXPECT_EQ(end.segmentIndex, 3);
-    EXPECT_NEAR(end.time, 1, kTight);
+    EXPECT_NEAR(end.time, 1, TIGHT);
     EXPECT_FLOAT_EQ(end.distanceFromStartOfCurve, length);
-    EXPECT_VEC_NEAR(end.tangent, Vector3(0, 0, -1), kTight);
+    EXPECT_VEC_NEAR(end.tangent, Vector3(0, 0, -1), TIGHT);
 }
 
 TEST(BezierCurveDistance, SegmentAndTimeToDistance) {
@@ -273,19 +273,19 @@ TEST(BezierCurveDistance, SegmentAndTimeToDistance) {
     BezierCurve& path = BuildPath(curve, Polyline({{0, 0, 0}, {3, 0, 0}}, false));
     const float length = path.GetLength();
     for (float d : {-2.0f, 1.5f, 9.0f})
-        EXPECT_NEAR(path.GetPointAtDistance(d, false).position.x, std::clamp(d, 0.0f, 3.0f), kTight);
+        EXPECT_NEAR(path.GetPointAtDistance(d, false).position.x, std::clamp(d, 0.0f, 3.0f), TIGHT);
     // The last group of an open path sits at the end.
     EXPECT_EQ(path.GetDistanceAtSegmentIndexAndTime(1, 0), length);
     EXPECT_EQ(path.PointGroups[1]->GetDistance(path), length);
     EXPECT_EQ(path.PointGroups[0]->GetDistance(path), 0);
-    EXPECT_NEAR(path.GetDistanceAtSegmentIndexAndTime(0, 0.25f), 0.75f, kTight);
+    EXPECT_NEAR(path.GetDistanceAtSegmentIndexAndTime(0, 0.25f), 0.75f, TIGHT);
     EXPECT_EQ(path.GetDistanceAtSegmentIndexAndTime(0, 1), length);
 
     path.isClosedLoop = true;  // a second segment back to the first group
     path.Recalculate();
     ASSERT_EQ(path.NumSegments(), 2);
-    EXPECT_NEAR(path.GetDistanceAtSegmentIndexAndTime(1, 0), length, kTight);
-    EXPECT_GT(path.GetLength(), 2 * length - kTight);
+    EXPECT_NEAR(path.GetDistanceAtSegmentIndexAndTime(1, 0), length, TIGHT);
+    EXPECT_GT(path.GetLength(), 2 * length - TIGHT);
 
     Curve3D longer;
     BezierCurve& four = BuildPath(longer, Polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}, false));
@@ -296,9 +296,9 @@ TEST(BezierCurveDistance, SegmentAndTimeToDistance) {
 TEST(BezierCurveDistance, WrappedDistanceAcrossTheSeam) {
     Curve3D curve;
     BezierCurve& path = BuildPath(curve, Square(), true);
-    EXPECT_NEAR(path.WrappedDistanceBetween(1, 9), 2, kTight);
-    EXPECT_NEAR(path.WrappedDistanceBetween(9, 1), 2, kTight);
-    EXPECT_NEAR(path.WrappedDistanceBetween(3, 6), 3, kTight);
+    EXPECT_NEAR(path.WrappedDistanceBetween(1, 9), 2, TIGHT);
+    EXPECT_NEAR(path.WrappedDistanceBetween(9, 1), 2, TIGHT);
+    EXPECT_NEAR(path.WrappedDistanceBetween(3, 6), 3, TIGHT);
     path.isClosedLoop = false;
     EXPECT_EQ(path.WrappedDistanceBetween(1, 9), 8);
 }
@@ -308,15 +308,15 @@ TEST(BezierCurveDistance, PointsWithSpacing) {
     BezierCurve& straight = BuildPath(open, StraightAlongX());
     std::vector<PointOnCurve> points = straight.GetPointsWithSpacing(0.9f);  // 5 steps of 0.8
     ASSERT_EQ(points.size(), 6u);
-    for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].position.x, 0.8f * i, kTight);
-    EXPECT_VEC_NEAR(points[0].tangent, Vector3(1, 0, 0), kTight);
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].position.x, 0.8f * i, TIGHT);
+    EXPECT_VEC_NEAR(points[0].tangent, Vector3(1, 0, 0), TIGHT);
     EXPECT_EQ(straight.GetPointsWithSpacing(100).size(), 2u);
 
     Curve3D closed;
     BezierCurve& square = BuildPath(closed, Square(), true);
     EXPECT_EQ(square.GetPointsWithSpacing(2.6f).size(), 4u);  // no repeated end
     ASSERT_EQ(square.GetPointsWithSpacing(100).size(), 1u);
-    EXPECT_VEC_NEAR(square.GetPointsWithSpacing(100)[0].position, Vector3::zero(), kTight);
+    EXPECT_VEC_NEAR(square.GetPointsWithSpacing(100)[0].position, Vector3::zero(), TIGHT);
     EXPECT_THROW(square.GetPointsWithSpacing(0), std::invalid_argument);
 }
 
@@ -335,7 +335,7 @@ TEST(BezierCurveSegment, DistanceAndTimeErrors) {
     // Exactly the segment length: the span below the last sample.
     EXPECT_EQ(segment.GetTimeAtLength(segment.length, lower, reference), 1);
     EXPECT_EQ(lower, &segment.samples[48]);
-    EXPECT_NEAR(segment.GetTimeAtLength(0.5f, lower, reference), 0.25f, kTight);
+    EXPECT_NEAR(segment.GetTimeAtLength(0.5f, lower, reference), 0.25f, TIGHT);
     EXPECT_LE(lower->distanceFromStartOfSegment, 0.5f);
     EXPECT_GT(segment.samples[lower - segment.samples.data() + 1].distanceFromStartOfSegment, 0.5f);
 
@@ -384,9 +384,9 @@ TEST(BezierCurveDefaultPath, InitializeMakesOneLockedSegment) {
         EXPECT_EQ(path.PointGroups[g]->segmentIndex, g);
         EXPECT_EQ(curve.guidFactory.Objects.at(g + 1), path.PointGroups[g].get());
     }
-    EXPECT_VEC_NEAR(path.GetPointAtDistance(0, true).tangent, Vector3(1, 0, 0), kTight);
-    EXPECT_VEC_NEAR(path.GetPointAtDistance(path.GetLength(), true).tangent, Vector3(1, 0, 0), kTight);
-    EXPECT_VEC_NEAR(path.GetPointAtDistance(path.GetLength(), true).position, Vector3(1, 1, 0), kTight);
+    EXPECT_VEC_NEAR(path.GetPointAtDistance(0, true).tangent, Vector3(1, 0, 0), TIGHT);
+    EXPECT_VEC_NEAR(path.GetPointAtDistance(path.GetLength(), true).tangent, Vector3(1, 0, 0), TIGHT);
+    EXPECT_VEC_NEAR(path.GetPointAtDistance(path.GetLength(), true).position, Vector3(1, 1, 0), TIGHT);
 
     Curve3D unlocked;
     unlocked.placeLockedPoints = false;
@@ -400,14 +400,14 @@ TEST(BezierCurveAutomaticTangents, HandlesFollowTheNeighbours) {
     for (auto& group : path.PointGroups) group->leftTangent = group->rightTangent = Vector3(0, 1, 0);
     path.automaticTangents = true;
     path.Recalculate();
-    EXPECT_VEC_NEAR(path[1], Vector3(0.35f, 0, 0), kTight);  // first end, locked
-    EXPECT_VEC_NEAR(path[-1], Vector3(-0.35f, 0, 0), kTight);
+    EXPECT_VEC_NEAR(path[1], Vector3(0.35f, 0, 0), TIGHT);  // first end, locked
+    EXPECT_VEC_NEAR(path[-1], Vector3(-0.35f, 0, 0), TIGHT);
     EXPECT_TRUE(path.PointGroups[0]->isPointLocked);
-    EXPECT_VEC_NEAR(path[5], Vector3(1.65f, 0, 0), kTight);  // last end, locked
+    EXPECT_VEC_NEAR(path[5], Vector3(1.65f, 0, 0), TIGHT);  // last end, locked
     EXPECT_TRUE(path.PointGroups[2]->isPointLocked);
-    EXPECT_VEC_NEAR(path[4], Vector3(1.35f, 0, 0), kTight);  // interior: 35 % of the shorter chord
+    EXPECT_VEC_NEAR(path[4], Vector3(1.35f, 0, 0), TIGHT);  // interior: 35 % of the shorter chord
     EXPECT_FALSE(path.PointGroups[1]->isPointLocked);
-    EXPECT_VEC_NEAR(path[2], Vector3(1, 1, 0), kTight);  // an unlocked interior keeps its left handle
+    EXPECT_VEC_NEAR(path[2], Vector3(1, 1, 0), TIGHT);  // an unlocked interior keeps its left handle
 }
 
 TEST(BezierCurveAutomaticTangents, ClosedLoopAndListedGroups) {
@@ -420,16 +420,16 @@ TEST(BezierCurveAutomaticTangents, ClosedLoopAndListedGroups) {
     // Group 1 at (4,0,0): neighbours (0,0,0) and (4,0,2); shorter chord 2, direction halfway between +x and
     // +z.
     const float h = std::sqrt(0.5f);
-    EXPECT_VEC_NEAR(path[4], Vector3(4 + h, 0, h), kTight);
-    EXPECT_VEC_NEAR(path[2], Vector3(4 - h, 0, -h), kTight);  // locked: mirrored
+    EXPECT_VEC_NEAR(path[4], Vector3(4 + h, 0, h), TIGHT);
+    EXPECT_VEC_NEAR(path[2], Vector3(4 - h, 0, -h), TIGHT);  // locked: mirrored
     // Group 0 wraps round to group 3.
-    EXPECT_VEC_NEAR(path[1], Vector3(h, 0, -h), kTight);
+    EXPECT_VEC_NEAR(path[1], Vector3(h, 0, -h), TIGHT);
 
     path.PointGroups[0]->rightTangent = path.PointGroups[1]->rightTangent = {0, 1, 0};
     const std::unordered_set<int> only{1, 2};
     path.Recalculate(nullptr, &only);
     EXPECT_VEC_NEAR(path[1], Vector3(0, 1, 0), 0);  // group 0 not listed
-    EXPECT_VEC_NEAR(path[4], Vector3(4 + h, 0, h), kTight);
+    EXPECT_VEC_NEAR(path[4], Vector3(4 + h, 0, h), TIGHT);
 }
 
 TEST(BezierCurveCopy, CopyAnswersWithoutRecalculating) {

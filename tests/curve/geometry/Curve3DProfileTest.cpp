@@ -26,8 +26,8 @@ using Marrowby::Quillon::NotImplementedError;
 using Marrowby::Quillon::PointOnCurve;
 using Json = nlohmann::ordered_json;
 
-constexpr float kTight = 1e-4f;
-constexpr float inf = engine::Mathf::Infinity;
+constexpr float TIGHT = 1e-4f;
+constexpr float INF = engine::Mathf::INF;
 
 Json Write(Curve3D& curve) {
     return engine::JsonFieldWriter::Write([&](engine::FieldVisitor& v) { curve.StoredFields(v); });
@@ -69,8 +69,8 @@ TEST(Curve3DProfiles, ClearMakesConstantProfilesAndOneCrossSection) {
         EXPECT_EQ(samplers[i]->GetLabel(), order[i].label);
         EXPECT_EQ(samplers[i]->GetEditMode(), order[i].mode);
     }
-    EXPECT_EQ(curve.sizeSampler->maxValue, inf);
-    EXPECT_EQ(curve.rotationSampler->minValue, -inf);
+    EXPECT_EQ(curve.sizeSampler->maxValue, INF);
+    EXPECT_EQ(curve.rotationSampler->minValue, -INF);
     EXPECT_EQ(curve.arcOfTubeSampler->maxValue, 360);
     EXPECT_FALSE(curve.sizeSampler->_useKeyframes);
 
@@ -118,15 +118,15 @@ TEST(Curve3DProfiles, TheRotationProfileRollsTheReference) {
         PointOnCurve p = curve.GetPointAtDistanceAlongCurve(d);
         // A quarter turn about the tangent takes the reference to tangent x reference.
         EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, true),
-                        Vector3::Cross(p.tangent, p.reference), kTight);
-        EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, false), p.reference, kTight);
+                        Vector3::Cross(p.tangent, p.reference), TIGHT);
+        EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, false), p.reference, TIGHT);
     }
 
     // Keyframed rotation, and the copy of its keyframe values.
     curve.rotationSampler->_useKeyframes = true;
     AddKeyframe(*curve.rotationSampler, curve, 1, 10.0f);
     AddKeyframe(*curve.rotationSampler, curve, 3, 30.0f);
-    EXPECT_NEAR(curve.GetRotationAtDistanceAlongCurve(2), 20, kTight);
+    EXPECT_NEAR(curve.GetRotationAtDistanceAlongCurve(2), 20, TIGHT);
     curve.previousRotations = {99};
     curve.CopyRotations();
     EXPECT_EQ(curve.previousRotations, (std::vector<float>{10, 30}));
@@ -165,8 +165,8 @@ TEST(Curve3DStoredProfiles, ARoundTripKeepsEveryStoredField) {
     EXPECT_EQ(second, first) << second.dump(2);
 
     // The infinite ranges survive the file, and the loaded profiles answer as the original ones.
-    EXPECT_EQ(loaded.sizeSampler->maxValue, inf);
-    EXPECT_EQ(loaded.rotationSampler->minValue, -inf);
+    EXPECT_EQ(loaded.sizeSampler->maxValue, INF);
+    EXPECT_EQ(loaded.rotationSampler->minValue, -INF);
     for (float d : {0.5f, 2.0f, 3.0f, 5.0f, 7.5f}) {
         SCOPED_TRACE(d);
         EXPECT_FLOAT_EQ(loaded.GetSizeAtDistanceAlongCurve(d), original.GetSizeAtDistanceAlongCurve(d));
@@ -176,7 +176,7 @@ TEST(Curve3DStoredProfiles, ARoundTripKeepsEveryStoredField) {
         Vector3 r1, t1, r2, t2;
         EXPECT_VEC_NEAR(loaded.extrudeSampler->SampleAt(d, 0.6f, *loaded.positionCurve, r1, t1, false),
                         original.extrudeSampler->SampleAt(d, 0.6f, *original.positionCurve, r2, t2, false),
-                        kTight);
+                        TIGHT);
     }
 
     // After loading, every keyframe and group is found under its identifier, linked to its holder.
@@ -215,7 +215,7 @@ TEST(Curve3DStoredProfiles, ADuplicateIdentifierEndsTheRegistrationQuietly) {
               loaded->positionCurve->PointGroups[0].get());
     EXPECT_FALSE(objects.contains(loaded->positionCurve->PointGroups[2]->guid.id));
     // The track itself works.
-    EXPECT_VEC_NEAR(loaded->GetPositionAtDistanceAlongCurve(loaded->CurveLength()), Vector3(4, 0, 4), kTight);
+    EXPECT_VEC_NEAR(loaded->GetPositionAtDistanceAlongCurve(loaded->CurveLength()), Vector3(4, 0, 4), TIGHT);
     EXPECT_FLOAT_EQ(loaded->GetSizeAtDistanceAlongCurve(7), 2);
 }
 
@@ -231,14 +231,14 @@ TEST(Curve3DStoredProfiles, DataWithoutProfilesKeepsTheDefaultOnes) {
     Curve3D curve;
     Read(curve, path);
     curve.Recalculate();
-    EXPECT_NEAR(curve.CurveLength(), 3, kTight);
+    EXPECT_NEAR(curve.CurveLength(), 3, TIGHT);
     EXPECT_FLOAT_EQ(curve.GetSizeAtDistanceAlongCurve(1), 0.2f);
     EXPECT_FLOAT_EQ(curve.GetArcAtDistanceAlongCurve(1), 180);
     EXPECT_EQ(curve.GetColorAtDistanceAlongCurve(1), Color::white());
     ASSERT_EQ(curve.extrudeSampler->points.size(), 1u);
     Vector3 reference, tangent;
     EXPECT_VEC_NEAR(curve.extrudeSampler->SampleAt(2, 1, *curve.positionCurve, reference, tangent, false),
-                    Vector3(0.3f, 0.3f, 0), kTight);
+                    Vector3(0.3f, 0.3f, 0), TIGHT);
 }
 
 TEST(Curve3DStoredProfiles, EveryLevelTrackReadsAndWritesBackUnchanged) {

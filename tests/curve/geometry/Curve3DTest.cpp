@@ -19,7 +19,7 @@ using Marrowby::Quillon::DimensionLockMode;
 using Marrowby::Quillon::PointOnCurve;
 using Json = nlohmann::ordered_json;
 
-constexpr float kTight = 1e-4f;
+constexpr float TIGHT = 1e-4f;
 
 // The stored form of a component with a two-group path.
 Json StoredCurve() {
@@ -156,26 +156,26 @@ TEST_F(Curve3DInWorld, QueriesAreInWorldSpaceWithLocalDistances) {
     go.transform().SetLocalScale({2, 2, 2});
     auto& curve = go.AddComponent<Curve3D>();
     BuildPath(curve, Polyline({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, false));
-    EXPECT_NEAR(curve.CurveLength(), 4, kTight);  // local units, whatever the scale
+    EXPECT_NEAR(curve.CurveLength(), 4, TIGHT);  // local units, whatever the scale
 
     PointOnCurve p = curve.GetPointAtDistanceAlongCurve(1);
-    EXPECT_VEC_NEAR(p.position, Vector3(10, 0, 3), kTight);  // +x turned to -z, doubled, moved
-    EXPECT_VEC_NEAR(p.tangent, Vector3(0, 0, -1), kTight);   // rotation only: still a unit vector
-    EXPECT_VEC_NEAR(p.reference, Vector3(0, 1, 0), kTight);
-    EXPECT_NEAR(p.distanceFromStartOfCurve, 1, kTight);
+    EXPECT_VEC_NEAR(p.position, Vector3(10, 0, 3), TIGHT);  // +x turned to -z, doubled, moved
+    EXPECT_VEC_NEAR(p.tangent, Vector3(0, 0, -1), TIGHT);   // rotation only: still a unit vector
+    EXPECT_VEC_NEAR(p.reference, Vector3(0, 1, 0), TIGHT);
+    EXPECT_NEAR(p.distanceFromStartOfCurve, 1, TIGHT);
     EXPECT_EQ(p.segmentIndex, 0);
-    EXPECT_NEAR(p.time, 0.5f, kTight);
+    EXPECT_NEAR(p.time, 0.5f, TIGHT);
 
     for (float d : {-1.0f, 0.7f, 2.5f, 9.0f}) {
         SCOPED_TRACE(d);
         PointOnCurve local = curve.positionCurve->GetPointAtDistance(d, true);
         PointOnCurve world_ = curve.GetPointAtDistanceAlongCurve(d);
-        EXPECT_VEC_NEAR(world_.position, go.transform().TransformPoint(local.position), kTight);
-        EXPECT_VEC_NEAR(curve.GetPositionAtDistanceAlongCurve(d), world_.position, kTight);
-        EXPECT_VEC_NEAR(curve.GetTangentAtDistanceAlongCurve(d), world_.tangent, kTight);
-        EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, false), world_.reference, kTight);
+        EXPECT_VEC_NEAR(world_.position, go.transform().TransformPoint(local.position), TIGHT);
+        EXPECT_VEC_NEAR(curve.GetPositionAtDistanceAlongCurve(d), world_.position, TIGHT);
+        EXPECT_VEC_NEAR(curve.GetTangentAtDistanceAlongCurve(d), world_.tangent, TIGHT);
+        EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, false), world_.reference, TIGHT);
         // The default rotation profile is 0: applying it changes nothing.
-        EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, true), world_.reference, kTight);
+        EXPECT_VEC_NEAR(curve.GetReferenceAtDistanceAlongCurve(d, true), world_.reference, TIGHT);
     }
 }
 
@@ -192,14 +192,14 @@ TEST_F(Curve3DInWorld, MovedRotatedScaledLoopWithAFrameAcrossThePath) {
         SCOPED_TRACE(d);
         PointOnCurve local = curve.positionCurve->GetPointAtDistance(d, true);
         PointOnCurve p = curve.GetPointAtDistanceAlongCurve(d);
-        EXPECT_VEC_NEAR(p.tangent, rotation * local.tangent, kTight);
-        EXPECT_VEC_NEAR(p.reference, rotation * local.reference, kTight);
-        EXPECT_NEAR(p.tangent.Magnitude(), 1, kTight);
-        EXPECT_NEAR(Vector3::Dot(p.tangent, p.reference), 0, kTight);
+        EXPECT_VEC_NEAR(p.tangent, rotation * local.tangent, TIGHT);
+        EXPECT_VEC_NEAR(p.reference, rotation * local.reference, TIGHT);
+        EXPECT_NEAR(p.tangent.Magnitude(), 1, TIGHT);
+        EXPECT_NEAR(Vector3::Dot(p.tangent, p.reference), 0, TIGHT);
         EXPECT_FLOAT_EQ(p.distanceFromStartOfCurve, local.distanceFromStartOfCurve);
     }
     EXPECT_VEC_NEAR(curve.GetPointAtDistanceAlongCurve(curve.CurveLength() + 1.1f).position,
-                    curve.GetPointAtDistanceAlongCurve(1.1f).position, kTight);
+                    curve.GetPointAtDistanceAlongCurve(1.1f).position, TIGHT);
 }
 
 TEST_F(Curve3DInWorld, CreationRecalculatesTheStoredPath) {
@@ -209,12 +209,12 @@ TEST_F(Curve3DInWorld, CreationRecalculatesTheStoredPath) {
         return &c;
     });
     ASSERT_EQ(curve->positionCurve->segments.size(), 1u);
-    EXPECT_VEC_NEAR(curve->GetPositionAtDistanceAlongCurve(curve->CurveLength()), Vector3(3, 0, 3), kTight);
+    EXPECT_VEC_NEAR(curve->GetPositionAtDistanceAlongCurve(curve->CurveLength()), Vector3(3, 0, 3), TIGHT);
 
     // A component made without stored data holds the default curve.
     auto& fresh = world.CreateGameObject("Fresh").AddComponent<Curve3D>();
     ASSERT_EQ(fresh.positionCurve->segments.size(), 1u);
-    EXPECT_VEC_NEAR(fresh.GetPositionAtDistanceAlongCurve(fresh.CurveLength()), Vector3(1, 1, 0), kTight);
+    EXPECT_VEC_NEAR(fresh.GetPositionAtDistanceAlongCurve(fresh.CurveLength()), Vector3(1, 1, 0), TIGHT);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using Marrowby::Quillon::PointOnCurve;
 using Marrowby::Quillon::SelectableGUID;
 using Marrowby::Quillon::SplitInsertionNeighborModification;
 
-constexpr float kTight = 1e-4f;
+constexpr float TIGHT = 1e-4f;
 
 Vector3 Handle(const BezierCurve& path, int group, PointGroupIndex which) {
     return path.PointGroups[static_cast<size_t>(group)]->GetPositionLocal(which);
@@ -87,9 +87,9 @@ TEST(CurveEditing, AppendPointAtEitherEnd) {
         EXPECT_EQ(added.isPointLocked, c.lock);
         EXPECT_EQ(added.segmentIndex, static_cast<int>(c.newIndex));
         EXPECT_VEC_NEAR(added.GetPositionLocal(PointGroupIndex::Position), c.at, 0);
-        EXPECT_VEC_NEAR(added.GetPositionLocal(c.inner), c.newInner, kTight);
-        EXPECT_VEC_NEAR(added.GetPositionLocal(c.outer), c.newOuter, kTight);
-        EXPECT_VEC_NEAR(Handle(path, static_cast<int>(c.oldIndex), c.outer), c.oldOuter, kTight);
+        EXPECT_VEC_NEAR(added.GetPositionLocal(c.inner), c.newInner, TIGHT);
+        EXPECT_VEC_NEAR(added.GetPositionLocal(c.outer), c.newOuter, TIGHT);
+        EXPECT_VEC_NEAR(Handle(path, static_cast<int>(c.oldIndex), c.outer), c.oldOuter, TIGHT);
     }
     Curve3D curve;
     curve.positionCurve->PointGroups.clear();
@@ -110,13 +110,13 @@ TEST(CurveEditing, InsertSegmentSplitsWithoutChangingTheShape) {
     path.Recalculate();
     ASSERT_EQ(path.PointGroups.size(), 4u);
     EXPECT_EQ(path.PointGroups[1]->guid, guid);
-    EXPECT_VEC_NEAR(Handle(path, 1, PointGroupIndex::Position), before[5], kTight);
+    EXPECT_VEC_NEAR(Handle(path, 1, PointGroupIndex::Position), before[5], TIGHT);
     for (int i = 0; i <= 10; ++i) {
         // The halves of the old segment, each at twice the speed.
         const Vector3 expected = before[static_cast<size_t>(i)];
         const int segment = i <= 5 ? 0 : 1;
         const float time = i <= 5 ? i / 5.0f : (i - 5) / 5.0f;
-        EXPECT_VEC_NEAR(path.GetSegmentPositionAtTime(segment, time), expected, kTight);
+        EXPECT_VEC_NEAR(path.GetSegmentPositionAtTime(segment, time), expected, TIGHT);
     }
 
     // Without reshaping the neighbours keep their handles; the closing segment of a loop splits too.
@@ -126,7 +126,7 @@ TEST(CurveEditing, InsertSegmentSplitsWithoutChangingTheShape) {
     square.InsertSegmentAfterIndex(Split(3, 0.5f), true,
                                    SplitInsertionNeighborModification::DoNotModifyNeighbors);
     ASSERT_EQ(square.PointGroups.size(), 5u);
-    EXPECT_VEC_NEAR(Handle(square, 4, PointGroupIndex::Position), Vector3(0, 0, 1.25f), kTight);
+    EXPECT_VEC_NEAR(Handle(square, 4, PointGroupIndex::Position), Vector3(0, 0, 1.25f), TIGHT);
     EXPECT_VEC_NEAR(Handle(square, 3, PointGroupIndex::RightTangent), handle, 0);
     EXPECT_TRUE(square.PointGroups[4]->isPointLocked);
     EXPECT_THROW(square.InsertSegmentAfterIndex(Split(9, 0.5f), true, {}), std::out_of_range);

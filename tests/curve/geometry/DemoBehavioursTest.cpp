@@ -26,7 +26,7 @@ using Marrowby::Quillon::PointOnCurve;
 using Marrowby::Quillon::SineWaver;
 using Marrowby::Quillon::SizeSlider;
 
-constexpr float kTight = 1e-3f;
+constexpr float TIGHT = 1e-3f;
 
 class DemoBehaviours : public ::testing::Test {
 protected:
@@ -69,9 +69,9 @@ TEST_F(DemoBehaviours, TheFollowerStopsAtTheEndOfAnOpenPathAndLapsALoop) {
         Step(c.frames);
         EXPECT_FLOAT_EQ(follower.distanceAlongCurve, 2.0f * static_cast<float>(c.frames));
         PointOnCurve p = curve.GetPointAtDistanceAlongCurve(c.expectedDistance);
-        EXPECT_VEC_NEAR(rider.transform().position(), p.position, kTight);
-        EXPECT_VEC_NEAR(rider.transform().forward(), p.tangent, kTight);
-        EXPECT_VEC_NEAR(rider.transform().up(), p.reference, kTight);
+        EXPECT_VEC_NEAR(rider.transform().position(), p.position, TIGHT);
+        EXPECT_VEC_NEAR(rider.transform().forward(), p.tangent, TIGHT);
+        EXPECT_VEC_NEAR(rider.transform().up(), p.reference, TIGHT);
         world.Destroy(rider);
     }
 }
@@ -91,13 +91,13 @@ TEST_F(DemoBehaviours, TheCameraRidesAheadOfItsTargetAndLooksAtIt) {
     });
     // Placed when created, before any frame.
     const engine::Vector3 ahead = curve.GetPositionAtDistanceAlongCurve(5);
-    EXPECT_VEC_NEAR(camera.transform().position(), ahead, kTight);
+    EXPECT_VEC_NEAR(camera.transform().position(), ahead, TIGHT);
     EXPECT_VEC_NEAR(camera.transform().forward(), (target.transform().position() - ahead).Normalized(),
-                    kTight);
+                    TIGHT);
 
     target.transform().SetPosition(curve.GetPositionAtDistanceAlongCurve(7) + engine::Vector3(0, 2, 0));
     Step(1);
-    EXPECT_VEC_NEAR(camera.transform().position(), curve.GetPositionAtDistanceAlongCurve(9), kTight);
+    EXPECT_VEC_NEAR(camera.transform().position(), curve.GetPositionAtDistanceAlongCurve(9), TIGHT);
 }
 
 TEST_F(DemoBehaviours, TheSineWaverLaysThePointsOutOnAWaveAndAsksForAMeshEachFrame) {
@@ -114,10 +114,10 @@ TEST_F(DemoBehaviours, TheSineWaverLaysThePointsOutOnAWaveAndAsksForAMeshEachFra
         for (int i = 0; i < 5; ++i) {
             const float x = static_cast<float>(i);
             EXPECT_VEC_NEAR(curve.positionCurve->PointGroups[i]->GetPositionLocal(PointGroupIndex::Position),
-                            Vector3(x, 2 * std::sin(0.5f * (x + time * 3)), 0), kTight);
+                            Vector3(x, 2 * std::sin(0.5f * (x + time * 3)), 0), TIGHT);
         }
         EXPECT_NEAR(curve.positionCurve->GetPointAtDistance(0, false).position.y,
-                    2 * std::sin(0.5f * time * 3), kTight);
+                    2 * std::sin(0.5f * time * 3), TIGHT);
         // The track collects before the waver asks again, so a request is always pending after a frame.
         EXPECT_TRUE(curve.meshPipeline.isWaitingForMeshResults);
     }
@@ -132,8 +132,7 @@ TEST_F(DemoBehaviours, TheSizeSliderSweepsTheSecondKeyframe) {
     for (int frame = 1; frame <= 2; ++frame) {
         Step(1);
         const float time = 0.5f * static_cast<float>(frame);
-        EXPECT_NEAR(curve.sizeSampler->GetPoints(path)[1].GetDistance(path), (std::sin(time) + 1) * 5,
-                    kTight);
+        EXPECT_NEAR(curve.sizeSampler->GetPoints(path)[1].GetDistance(path), (std::sin(time) + 1) * 5, TIGHT);
         EXPECT_EQ(curve.sizeSampler->GetPoints(path)[1].value, 2);
     }
     EXPECT_TRUE(curve.meshPipeline.isWaitingForMeshResults);
@@ -146,21 +145,21 @@ TEST_F(DemoBehaviours, TheRainbowSpreadsItsKeyframesAndCyclesOncePerSecond) {
     EXPECT_TRUE(curve.colorSampler->_useKeyframes);
     ASSERT_EQ(points.size(), 24u);
     for (size_t i = 0; i < points.size(); ++i)
-        EXPECT_NEAR(points[i]->GetDistance(path), 10.0f * static_cast<float>(i) / 23, kTight) << i;
+        EXPECT_NEAR(points[i]->GetDistance(path), 10.0f * static_cast<float>(i) / 23, TIGHT) << i;
     EXPECT_EQ(points.back()->GetDistance(path), path.GetLength());
 
     Step(1);
     std::vector<Color> first;
     for (const auto& point : points) first.push_back(point->value);
-    EXPECT_NEAR(first[0].r, 0, kTight);  // a hue of one half at the start: cyan
-    EXPECT_NEAR(first[0].g, 1, kTight);
-    EXPECT_NEAR(first[0].b, 1, kTight);
+    EXPECT_NEAR(first[0].r, 0, TIGHT);  // a hue of one half at the start: cyan
+    EXPECT_NEAR(first[0].g, 1, TIGHT);
+    EXPECT_NEAR(first[0].b, 1, TIGHT);
     EXPECT_EQ(first[0].a, 1);
     Step(2);  // one second later
     for (size_t i = 0; i < points.size(); ++i) {
-        EXPECT_NEAR(points[i]->value.r, first[i].r, kTight) << i;
-        EXPECT_NEAR(points[i]->value.g, first[i].g, kTight) << i;
-        EXPECT_NEAR(points[i]->value.b, first[i].b, kTight) << i;
+        EXPECT_NEAR(points[i]->value.r, first[i].r, TIGHT) << i;
+        EXPECT_NEAR(points[i]->value.g, first[i].g, TIGHT) << i;
+        EXPECT_NEAR(points[i]->value.b, first[i].b, TIGHT) << i;
     }
 }
 

@@ -17,7 +17,7 @@ using Marrowby::Quillon::CurveNormalGenerationMode;
 using Marrowby::Quillon::DimensionLockMode;
 using Marrowby::Quillon::PointOnCurve;
 
-constexpr float kTight = 1e-4f;
+constexpr float TIGHT = 1e-4f;
 const float kHalf = std::sqrt(0.5f);
 
 // One segment that climbs and turns: no joint, so every sample takes a full step.
@@ -31,7 +31,7 @@ std::vector<GroupPoints> VerticalQuarterArc() {
 }
 
 void ExpectAllReferences(BezierCurve& path, Vector3 expected) {
-    for (PointOnCurve* sample : path.GetSamplePoints()) EXPECT_VEC_NEAR(sample->reference, expected, kTight);
+    for (PointOnCurve* sample : path.GetSamplePoints()) EXPECT_VEC_NEAR(sample->reference, expected, TIGHT);
 }
 
 TEST(ReferenceFrames, DefaultReferenceByLockAndMode) {
@@ -57,7 +57,7 @@ TEST(ReferenceFrames, DefaultReferenceByLockAndMode) {
         BezierCurve path;
         path.dimensionLockMode = c.lock;
         path.normalGenerationMode = c.mode;
-        EXPECT_VEC_NEAR(path.GetDefaultReferenceVector(c.tangent), c.expected, kTight);
+        EXPECT_VEC_NEAR(path.GetDefaultReferenceVector(c.tangent), c.expected, TIGHT);
     }
 }
 
@@ -90,7 +90,7 @@ TEST(ReferenceFrames, BiasTowardsUpIgnoresThePreviousSample) {
     BezierCurve& path = BuildPath(curve, ClimbingTurn());
     for (PointOnCurve* sample : path.GetSamplePoints()) {
         EXPECT_VEC_NEAR(sample->reference,
-                        Vector3::ProjectOnPlane(Vector3::up(), sample->tangent).Normalized(), kTight);
+                        Vector3::ProjectOnPlane(Vector3::up(), sample->tangent).Normalized(), TIGHT);
     }
 }
 
@@ -98,13 +98,13 @@ TEST(ReferenceFrames, MinimumDistanceTurnsWithTheCurve) {
     Curve3D curve;
     BezierCurve& path = BuildPath(curve, VerticalQuarterArc());
     std::vector<PointOnCurve*> samples = path.GetSamplePoints();
-    EXPECT_VEC_NEAR(samples.front()->reference, Vector3(0, 1, 0), kTight);
+    EXPECT_VEC_NEAR(samples.front()->reference, Vector3(0, 1, 0), TIGHT);
     // Where up is no longer across the path the frame has rolled with the arc; a bias would give zero.
     EXPECT_VEC_NEAR(samples.back()->reference, Vector3(-1, 0, 0), 1e-3f);
     for (PointOnCurve* sample : samples) {
-        EXPECT_NEAR(sample->reference.Magnitude(), 1, kTight);
-        EXPECT_NEAR(Vector3::Dot(sample->reference, sample->tangent), 0, kTight);
-        EXPECT_NEAR(sample->reference.z, 0, kTight);
+        EXPECT_NEAR(sample->reference.Magnitude(), 1, TIGHT);
+        EXPECT_NEAR(Vector3::Dot(sample->reference, sample->tangent), 0, TIGHT);
+        EXPECT_NEAR(sample->reference.z, 0, TIGHT);
     }
     // Minimal rotation: the frame never jumps between neighbouring samples.
     for (size_t k = 0; k + 1 < samples.size(); ++k)
@@ -141,7 +141,7 @@ TEST(ReferenceFrames, JointCarriesTheReferenceAcrossACorner) {
     EXPECT_GT(std::fabs(Vector3::Dot(first.reference, first.tangent)), 0.5f);  // no longer across the path
     // The next sample is across again.
     const PointOnCurve& second = path.segments[1].samples[1];
-    EXPECT_NEAR(Vector3::Dot(second.reference, second.tangent), 0, kTight);
+    EXPECT_NEAR(Vector3::Dot(second.reference, second.tangent), 0, TIGHT);
 }
 
 TEST(ReferenceFrames, HintChoosesTheSide) {
@@ -176,7 +176,7 @@ TEST(ReferenceFrames, HintChoosesTheSide) {
 class TwistedLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        const float h = kHeight;
+        const float h = HEIGHT;
         BezierCurve& loop = BuildPath(
             closedCurve, Polyline({{0, 0, 0}, {4, h, 0}, {6, 0, 3}, {3, -h, 5}, {0, h, 3}}, true), true);
         for (auto& group : loop.PointGroups) group->SetPointLocked(true);
@@ -192,7 +192,7 @@ protected:
         BuildPath(openCurve, groups);
     }
 
-    static constexpr float kHeight = 1.42275f;
+    static constexpr float HEIGHT = 1.42275f;
     Curve3D closedCurve, openCurve;
 };
 
@@ -205,13 +205,13 @@ TEST_F(TwistedLoop, TwistIsSpreadAlongTheLoop) {
         Vector3::SignedAngle(open.back()->reference, open.front()->reference, open.back()->tangent);
     ASSERT_NEAR(twist, 30, 0.1f);
 
-    EXPECT_VEC_NEAR(closed.front()->reference, open.front()->reference, kTight);
-    EXPECT_VEC_NEAR(closed.back()->reference, closed.front()->reference, kTight);
+    EXPECT_VEC_NEAR(closed.front()->reference, open.front()->reference, TIGHT);
+    EXPECT_VEC_NEAR(closed.back()->reference, closed.front()->reference, TIGHT);
     for (size_t u : {n / 4, (n - 1) / 2, n - 2}) {
         SCOPED_TRACE(u);
         float turned = Vector3::SignedAngle(open[u]->reference, closed[u]->reference, closed[u]->tangent);
         EXPECT_NEAR(turned, twist * static_cast<float>(u) / static_cast<float>(n - 1), 0.05f);
-        EXPECT_NEAR(Vector3::Dot(closed[u]->reference, closed[u]->tangent), 0, kTight);
+        EXPECT_NEAR(Vector3::Dot(closed[u]->reference, closed[u]->tangent), 0, TIGHT);
     }
     EXPECT_NEAR(Vector3::SignedAngle(open[(n - 1) / 2]->reference, closed[(n - 1) / 2]->reference,
                                      closed[(n - 1) / 2]->tangent),
@@ -225,9 +225,9 @@ TEST(ReferenceFrames, QueriesStepFromTheSampleBelow) {
     for (float d : {0.3f, length / 2, length - 0.01f}) {
         SCOPED_TRACE(d);
         PointOnCurve p = path.GetPointAtDistance(d, true);
-        EXPECT_NEAR(Vector3::Dot(p.reference, p.tangent), 0, kTight);
-        EXPECT_NEAR(p.reference.Magnitude(), 1, kTight);
-        EXPECT_NEAR(p.reference.z, 0, kTight);
+        EXPECT_NEAR(Vector3::Dot(p.reference, p.tangent), 0, TIGHT);
+        EXPECT_NEAR(p.reference.Magnitude(), 1, TIGHT);
+        EXPECT_NEAR(p.reference.z, 0, TIGHT);
     }
     // At the very end the last sample's reference is copied.
     EXPECT_VEC_NEAR(path.GetPointAtDistance(length + 1, true).reference,
@@ -242,9 +242,9 @@ TEST(ReferenceFrames, QueriesStepFromTheSampleBelow) {
 TEST(ReferenceFrames, RingPoints) {
     PointOnCurve p(0, 0, {1, 2, 3}, 0, {1, 0, 0});
     p.reference = {0, 1, 0};
-    EXPECT_VEC_NEAR(p.GetRingPoint(0, 2), Vector3(1, 4, 3), kTight);
-    EXPECT_VEC_NEAR(p.GetRingPoint(180, 1), Vector3(1, 1, 3), kTight);
-    EXPECT_VEC_NEAR(p.GetRingPoint(90, 1), Vector3(1, 2, 3) + Vector3::Cross(p.tangent, p.reference), kTight);
+    EXPECT_VEC_NEAR(p.GetRingPoint(0, 2), Vector3(1, 4, 3), TIGHT);
+    EXPECT_VEC_NEAR(p.GetRingPoint(180, 1), Vector3(1, 1, 3), TIGHT);
+    EXPECT_VEC_NEAR(p.GetRingPoint(90, 1), Vector3(1, 2, 3) + Vector3::Cross(p.tangent, p.reference), TIGHT);
 }
 
 }  // namespace

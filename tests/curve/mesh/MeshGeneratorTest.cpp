@@ -18,7 +18,7 @@ using Marrowby::Quillon::TextureDirection;
 using Marrowby::Quillon::TextureGenerationMode;
 using Marrowby::Quillon::TextureLayerSettings;
 
-constexpr float kTight = 1e-4f;
+constexpr float TIGHT = 1e-4f;
 
 // Ten units along x: 41 rings at the default density.
 struct OpenTrack : ::testing::Test {
@@ -95,19 +95,19 @@ TEST_F(OpenTrack, AClosedLoopRepeatsItsFirstRingAtTheEnd) {
     loop.arcOfTubeSampler->constValue = 360;
     auto output = Generate(loop);
     ASSERT_EQ(output->vertices.size(), 2u * 41 * 8);
-    for (int j = 0; j < 8; ++j) EXPECT_VEC_NEAR(output->vertices[40 * 8 + j], output->vertices[j], kTight);
+    for (int j = 0; j < 8; ++j) EXPECT_VEC_NEAR(output->vertices[40 * 8 + j], output->vertices[j], TIGHT);
 }
 
 TEST_F(OpenTrack, RingsLieAtTheSizeAndTheThicknessBelowIt) {
     auto output = Generate(curve);
     const Vector3 start(0, 0, 0);
     for (int j = 0; j < 8; ++j) {
-        EXPECT_NEAR((output->vertices[j] - start).Magnitude(), 0.2f, kTight) << j;
-        EXPECT_NEAR((output->vertices[41 * 8 + j] - start).Magnitude(), 0.15f, kTight) << j;
+        EXPECT_NEAR((output->vertices[j] - start).Magnitude(), 0.2f, TIGHT) << j;
+        EXPECT_NEAR((output->vertices[41 * 8 + j] - start).Magnitude(), 0.15f, TIGHT) << j;
     }
     // A half arc leaves out the half centred on the reference (up): it runs from +z over -y to -z.
-    EXPECT_VEC_NEAR(output->vertices[0], Vector3(0, 0, 0.2f), kTight);
-    EXPECT_VEC_NEAR(output->vertices[7], Vector3(0, 0, -0.2f), kTight);
+    EXPECT_VEC_NEAR(output->vertices[0], Vector3(0, 0, 0.2f), TIGHT);
+    EXPECT_VEC_NEAR(output->vertices[7], Vector3(0, 0, -0.2f), TIGHT);
     EXPECT_LT(output->vertices[3].y, -0.19f);
 }
 
@@ -116,7 +116,7 @@ TEST_F(OpenTrack, ASizeOfZeroOrBelowCollapsesTheOuterRing) {
         SCOPED_TRACE(size);
         curve.sizeSampler->constValue = size;
         auto output = Generate(curve);
-        for (int j = 0; j < 8; ++j) EXPECT_VEC_NEAR(output->vertices[j], Vector3(0, 0, 0), kTight);
+        for (int j = 0; j < 8; ++j) EXPECT_VEC_NEAR(output->vertices[j], Vector3(0, 0, 0), TIGHT);
     }
 }
 
@@ -124,10 +124,10 @@ TEST_F(OpenTrack, AStripSpansTwiceItsSizeAroundItsCentreLine) {
     curve.type = MeshGenerationMode::Flat;
     auto output = Generate(curve);
     // Face A lies thickness / 2 above the path; its middle point on the centre line.
-    EXPECT_VEC_NEAR(output->vertices[0], Vector3(0, 0.025f, -0.2f), kTight);
-    EXPECT_VEC_NEAR(output->vertices[1], Vector3(0, 0.025f, 0), kTight);
-    EXPECT_VEC_NEAR(output->vertices[2], Vector3(0, 0.025f, 0.2f), kTight);
-    EXPECT_VEC_NEAR(output->vertices[41 * 3 + 1], Vector3(0, -0.025f, 0), kTight);
+    EXPECT_VEC_NEAR(output->vertices[0], Vector3(0, 0.025f, -0.2f), TIGHT);
+    EXPECT_VEC_NEAR(output->vertices[1], Vector3(0, 0.025f, 0), TIGHT);
+    EXPECT_VEC_NEAR(output->vertices[2], Vector3(0, 0.025f, 0.2f), TIGHT);
+    EXPECT_VEC_NEAR(output->vertices[41 * 3 + 1], Vector3(0, -0.025f, 0), TIGHT);
 }
 
 TEST_F(OpenTrack, AnExtrusionFollowsItsCrossSectionAcrossThePath) {
@@ -137,9 +137,9 @@ TEST_F(OpenTrack, AnExtrusionFollowsItsCrossSectionAcrossThePath) {
     // its y up. The two faces lie thickness / 2 either side of it.
     const auto& v = output->vertices;
     const size_t back = 41 * 8;
-    EXPECT_VEC_NEAR((v[0] + v[back]) * 0.5f, Vector3(0, 0, 0), kTight);
-    EXPECT_VEC_NEAR((v[7] + v[back + 7]) * 0.5f, Vector3(0, 0.3f, -0.3f), kTight);
-    EXPECT_NEAR((v[0] - v[back]).Magnitude(), 0.05f, kTight);
+    EXPECT_VEC_NEAR((v[0] + v[back]) * 0.5f, Vector3(0, 0, 0), TIGHT);
+    EXPECT_VEC_NEAR((v[7] + v[back + 7]) * 0.5f, Vector3(0, 0.3f, -0.3f), TIGHT);
+    EXPECT_NEAR((v[0] - v[back]).Magnitude(), 0.05f, TIGHT);
 }
 
 TEST(MeshGeneratorArc, EdgeStripsForAPartialArcAndSeamsForAFullOne) {
@@ -176,7 +176,7 @@ TEST(MeshGeneratorArc, EdgeStripsForAPartialArcAndSeamsForAFullOne) {
         // A full arc closes each ring with a repeated point, which shares one normal with the first.
         const auto& n = output->normals;
         const bool shared =
-            (n[0] - n[7]).Magnitude() < kTight && (n[41 * 8] - n[41 * 8 + 7]).Magnitude() < kTight;
+            (n[0] - n[7]).Magnitude() < TIGHT && (n[41 * 8] - n[41 * 8 + 7]).Magnitude() < TIGHT;
         EXPECT_EQ(shared, !c.partial);
     }
 }
@@ -187,11 +187,11 @@ TEST_F(OpenTrack, TubeNormalsFaceAwayFromTheSurface) {
     const Vector3 middle(5, 0, 0);
     for (int j = 0; j < 8; ++j) {
         const size_t outer = 20 * 8 + j, inner = 41 * 8 + 20 * 8 + j;
-        EXPECT_NEAR(output->normals[outer].Magnitude(), 1, kTight);
+        EXPECT_NEAR(output->normals[outer].Magnitude(), 1, TIGHT);
         EXPECT_GT(Vector3::Dot(output->normals[outer], output->vertices[outer] - middle), 0) << j;
         EXPECT_LT(Vector3::Dot(output->normals[inner], output->vertices[inner] - middle), 0) << j;
     }
-    EXPECT_VEC_NEAR(output->normals[0], output->normals[7], kTight);
+    EXPECT_VEC_NEAR(output->normals[0], output->normals[7], TIGHT);
 }
 
 TEST(MeshGeneratorPlates, StartAndEndPlatesFaceOutOfThePiece) {
@@ -210,8 +210,8 @@ TEST(MeshGeneratorPlates, StartAndEndPlatesFaceOutOfThePiece) {
         // Each plate's quads follow one winding; the end plate's is the start plate's reversed.
         const Vector3 start = output->normals[c.firstPlateVertex];
         const Vector3 end = output->normals[c.firstPlateVertex + 16];
-        EXPECT_VEC_NEAR(start, Vector3(-1, 0, 0), kTight);
-        EXPECT_VEC_NEAR(end, Vector3(1, 0, 0), kTight);
+        EXPECT_VEC_NEAR(start, Vector3(-1, 0, 0), TIGHT);
+        EXPECT_VEC_NEAR(end, Vector3(1, 0, 0), TIGHT);
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(OpenTrack, CylinderPlatesFanToTheirCentre) {
     curve.endTextureLayer.settings = {TextureGenerationMode::Stretch, TextureDirection::x, 1};
     output = Generate(curve);
     for (uint32_t j = 0; j < 8; ++j)
-        EXPECT_NEAR((output->uvs[s0 + j] - Vector2(0.5f, 0.5f)).Magnitude(), 0.5f, kTight) << j;
+        EXPECT_NEAR((output->uvs[s0 + j] - Vector2(0.5f, 0.5f)).Magnitude(), 0.5f, TIGHT) << j;
 }
 
 TEST(MeshGeneratorTexture, CoordinatesByRule) {
@@ -328,8 +328,8 @@ TEST(MeshGeneratorTexture, CoordinatesByRule) {
         auto output = Generate(curve);
         for (size_t i = 0; i < c.expected.size(); ++i) {
             const Vector2 uv = output->uvs[c.ring * c.flatPoints + i];
-            EXPECT_NEAR(uv.x, c.expected[i].x, kTight) << i;
-            EXPECT_NEAR(uv.y, c.expected[i].y, kTight) << i;
+            EXPECT_NEAR(uv.x, c.expected[i].x, TIGHT) << i;
+            EXPECT_NEAR(uv.y, c.expected[i].y, TIGHT) << i;
         }
     }
 }
@@ -340,7 +340,7 @@ TEST_F(OpenTrack, FlatEndPlatesFillTheUnitSquare) {
     // The outer points of the start plate lie on a circle of radius size around the path point.
     const size_t plate = 656 + 164;
     for (size_t j = 0; j < 8; ++j)
-        EXPECT_NEAR((output->uvs[plate + 2 * j] - Vector2(0.5f, 0.5f)).Magnitude(), 0.5f, kTight) << j;
+        EXPECT_NEAR((output->uvs[plate + 2 * j] - Vector2(0.5f, 0.5f)).Magnitude(), 0.5f, TIGHT) << j;
 }
 
 TEST(MeshGeneratorErrors, BadInputNamesWhatIsWrong) {
@@ -404,10 +404,10 @@ TEST_F(OpenTrack, AStretchedTileSpansThePathOnce) {
     ASSERT_EQ(output->vertices.size(), 6u);
     // Its vertex at x = 0, half-way along it, lands half-way along the path; across, one tile unit is
     // size / (half the tile's width) = 0.4, on the path's right (-z).
-    EXPECT_VEC_NEAR(output->vertices[1], Vector3(5, 0, 0.2f), kTight);
-    EXPECT_VEC_NEAR(output->vertices[5], Vector3(10, 0, -0.2f), kTight);
+    EXPECT_VEC_NEAR(output->vertices[1], Vector3(5, 0, 0.2f), TIGHT);
+    EXPECT_VEC_NEAR(output->vertices[5], Vector3(10, 0, -0.2f), TIGHT);
     ASSERT_EQ(output->uvs.size(), 6u);
-    EXPECT_NEAR(output->uvs[5].x, 1, kTight);
+    EXPECT_NEAR(output->uvs[5].x, 1, TIGHT);
     // Windings are reversed.
     EXPECT_EQ(std::vector<uint32_t>((*output->submeshes)[0].begin(), (*output->submeshes)[0].begin() + 3),
               (std::vector<uint32_t>{1, 3, 0}));
@@ -424,8 +424,8 @@ TEST(MeshGeneratorTiles, RepeatedTilesKeepTheirProportionsAndAreCutAtTheEnd) {
     // Tiles 0 to 3 whole, tile 4 covers 8 to 10: its two vertices at 10 and its second quad are cut.
     EXPECT_EQ(output->vertices.size(), 4u * 6 + 4);
     EXPECT_EQ(Triangles(*output, 0), 4u * 4 + 2);
-    EXPECT_VEC_NEAR(output->vertices[6 + 1], Vector3(3, 0, 0.5f), kTight);
-    EXPECT_VEC_NEAR(output->vertices[24 + 2], Vector3(8, 0, -0.5f), kTight);
+    EXPECT_VEC_NEAR(output->vertices[6 + 1], Vector3(3, 0, 0.5f), TIGHT);
+    EXPECT_VEC_NEAR(output->vertices[24 + 2], Vector3(8, 0, -0.5f), TIGHT);
     EXPECT_TRUE(output->uvs.empty());  // the tile has no coordinates
     for (uint32_t index : (*output->submeshes)[0]) EXPECT_LT(index, output->vertices.size());
 }

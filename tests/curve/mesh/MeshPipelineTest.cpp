@@ -18,7 +18,7 @@ using namespace curve_test;
 using Marrowby::Quillon::MeshGeneratorThreadManager;
 using Marrowby::Quillon::TextureGenerationMode;
 
-constexpr float kFrame = 1.0f / 30;
+constexpr float FRAME = 1.0f / 30;
 
 // A track object in a world: the curve with a mesh filter, renderer and collider, on the ten-unit path.
 struct MeshPipeline : ::testing::Test {
@@ -38,7 +38,7 @@ struct MeshPipeline : ::testing::Test {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (curve.meshPipeline.isWaitingForMeshResults) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            world.Frame(kFrame);
+            world.Frame(FRAME);
             if (curve.meshPipeline.isWaitingForMeshResults)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -81,12 +81,12 @@ TEST_F(MeshPipeline, RequestsWhileWaitingCollapseIntoOneFollowUp) {
     EXPECT_EQ(VertexCount(), 656u + 164 + 32);
     EXPECT_TRUE(curve.meshPipeline.wantsUpdate);
 
-    world.Frame(kFrame);  // issues the one follow-up
+    world.Frame(FRAME);  // issues the one follow-up
     EXPECT_FALSE(curve.meshPipeline.wantsUpdate);
     ASSERT_TRUE(FramesUntilCollected());
     EXPECT_EQ(VertexCount(), 2u * 41 * 4 + 164 + 16);
     const uint64_t version = curve.meshPipeline.displayMesh->version();
-    for (int i = 0; i < 5; ++i) world.Frame(kFrame);
+    for (int i = 0; i < 5; ++i) world.Frame(FRAME);
     EXPECT_FALSE(curve.meshPipeline.isWaitingForMeshResults);
     EXPECT_EQ(curve.meshPipeline.displayMesh->version(), version);
 }

@@ -20,7 +20,7 @@ using Marrowby::Quillon::IPointOnCurveProvider;
 using Marrowby::Quillon::PointOnCurve;
 using Marrowby::Quillon::TransformBlob;
 
-constexpr float kTight = 1e-5f;
+constexpr float TIGHT = 1e-5f;
 
 // A fixed point at (0, 0, 5) facing +z with up +y.
 struct FixedPoint : IPointOnCurveProvider {
@@ -44,9 +44,9 @@ TEST_F(TransformBlobTest, WithoutAnInnerLinkItIsTheObjectsTransform) {
     blob.Bake();  // nothing to bake
     const engine::Transform& t = object.transform();
     for (Vector3 v : {Vector3(1, 0, 0), Vector3(-2, 3, 0.5f)}) {
-        EXPECT_VEC_NEAR(blob.TransformPoint(v), t.TransformPoint(v), kTight);
-        EXPECT_VEC_NEAR(blob.TransformDirection(v), t.TransformDirection(v), kTight);
-        EXPECT_VEC_NEAR(blob.InverseTransformPoint(v), t.InverseTransformPoint(v), kTight);
+        EXPECT_VEC_NEAR(blob.TransformPoint(v), t.TransformPoint(v), TIGHT);
+        EXPECT_VEC_NEAR(blob.TransformDirection(v), t.TransformDirection(v), TIGHT);
+        EXPECT_VEC_NEAR(blob.InverseTransformPoint(v), t.InverseTransformPoint(v), TIGHT);
     }
 }
 
@@ -58,24 +58,24 @@ TEST_F(TransformBlobTest, TheInnerFrameOfAPointAndItsRoll) {
         },
         "TransformBlob: the inner frame has not been baked (call Bake first)");
     blob.Bake();
-    EXPECT_VEC_NEAR(blob.TransformPoint({1, 0, 0}), Vector3(1, 0, 5), kTight);
-    EXPECT_VEC_NEAR(blob.TransformDirection({1, 0, 0}), Vector3(1, 0, 0), kTight);
-    EXPECT_VEC_NEAR(blob.InverseTransformPoint({1, 0, 5}), Vector3(1, 0, 0), kTight);
+    EXPECT_VEC_NEAR(blob.TransformPoint({1, 0, 0}), Vector3(1, 0, 5), TIGHT);
+    EXPECT_VEC_NEAR(blob.TransformDirection({1, 0, 0}), Vector3(1, 0, 0), TIGHT);
+    EXPECT_VEC_NEAR(blob.InverseTransformPoint({1, 0, 5}), Vector3(1, 0, 0), TIGHT);
 
     // The component's rotation profile rolls the frame about the tangent: up turns to -x.
     auto& curve = object.AddComponent<Curve3D>();
     curve.rotationSampler->constValue = 90;
     TransformBlob rolled(object.transform(), DynamicMatrix4x4(frame), &curve);
     rolled.Bake();
-    EXPECT_VEC_NEAR(rolled.TransformPoint({0, 1, 0}), Vector3(-1, 0, 5), kTight);
-    EXPECT_VEC_NEAR(rolled.InverseTransformPoint({-1, 0, 5}), Vector3(0, 1, 0), kTight);
+    EXPECT_VEC_NEAR(rolled.TransformPoint({0, 1, 0}), Vector3(-1, 0, 5), TIGHT);
+    EXPECT_VEC_NEAR(rolled.InverseTransformPoint({-1, 0, 5}), Vector3(0, 1, 0), TIGHT);
 
     // The bake is a snapshot: a moved point shows only after the next one; the object is read live.
     frame.point.position = {0, 0, 7};
-    EXPECT_VEC_NEAR(rolled.TransformPoint({0, 0, 0}), Vector3(0, 0, 5), kTight);
+    EXPECT_VEC_NEAR(rolled.TransformPoint({0, 0, 0}), Vector3(0, 0, 5), TIGHT);
     rolled.Bake();
     object.transform().SetPosition({0, 1, 0});
-    EXPECT_VEC_NEAR(rolled.TransformPoint({0, 0, 0}), Vector3(0, 1, 7), kTight);
+    EXPECT_VEC_NEAR(rolled.TransformPoint({0, 0, 0}), Vector3(0, 1, 7), TIGHT);
 }
 
 }  // namespace

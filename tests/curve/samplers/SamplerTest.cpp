@@ -21,7 +21,7 @@ using Marrowby::Quillon::SelectableGUID;
 constexpr auto LINEAR = KeyframeInterpolationMode::Linear;
 constexpr auto FLAT = KeyframeInterpolationMode::Flat;
 constexpr float TIGHT = 1e-4f;
-constexpr float INF = engine::Mathf::Infinity;
+constexpr float INF = engine::Mathf::INF;
 
 // A size profile with the constant 7.
 struct SizeProfile : FloatSampler {

@@ -12,7 +12,7 @@ namespace {
 // The rotation formula the engine promises, written out independently of quaternions.
 Vector3 Rodrigues(float degrees, const Vector3& axis, const Vector3& v) {
     Vector3 a = axis.Normalized();
-    float c = std::cos(degrees * Mathf::Deg2Rad), s = std::sin(degrees * Mathf::Deg2Rad);
+    float c = std::cos(degrees * Mathf::DEG2RAD), s = std::sin(degrees * Mathf::DEG2RAD);
     return v * c + Vector3::Cross(a, v) * s + a * (Vector3::Dot(a, v) * (1 - c));
 }
 

@@ -90,7 +90,7 @@ TEST(Vector3, AnglesAreUnsignedUnlessAnAxisGivesTheSign) {
             << testing::PrintToString(c.from) << " to " << testing::PrintToString(c.to);
     }
     // Small angles keep their precision.
-    EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {1, 1e-4f, 0}), 1e-4f * Mathf::Rad2Deg, 1e-6f);
+    EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {1, 1e-4f, 0}), 1e-4f * Mathf::RAD2DEG, 1e-6f);
 }
 
 TEST(Vector3, StepsAndLimits) {

@@ -187,7 +187,7 @@ TEST(ContactEvents, FastColliderHitsWhatItPassesBetweenFrames) {
         body.SetRadius(0.3f);
         body.SetHeight(2);
         body.center = {0, 1, 0};
-        for (int frame = 0; frame < 9; ++frame) scene.Frame(Step30);
+        for (int frame = 0; frame < 9; ++frame) scene.Frame(STEP_30);
         EXPECT_EQ(scene.Take(), (Lines{"arrow CollisionEnter enemy@6", "enemy CollisionEnter arrow@8"}))
             << "enemy at z " << enemyZ;
     }
@@ -301,13 +301,13 @@ TEST(ContactEvents, FrozenTimeRunsNoPhysics) {
     leader.AddComponent<Rigidbody>();
     scene.Trigger("zone", {0, 0, 0}, {4, 4, 4}, 11);
     scene.world.time().timeScale = 0;
-    scene.Frame(Step30);
-    scene.Frame(Step30);
+    scene.Frame(STEP_30);
+    scene.Frame(STEP_30);
     EXPECT_EQ(scene.Take(), Lines{});
     EXPECT_EQ(leader.transform().position(), Vector3::zero()) << "gravity waits too";
 
     scene.world.time().timeScale = 1;
-    scene.Frame(Step30);
+    scene.Frame(STEP_30);
     EXPECT_EQ(scene.Take(), (Lines{"leader TriggerEnter zone@11", "zone TriggerEnter leader@0"}));
     EXPECT_LT(leader.transform().position().y, 0);
 }

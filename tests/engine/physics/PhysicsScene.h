@@ -17,8 +17,8 @@ namespace physics_test {
 
 using namespace engine;
 
-constexpr float Step60 = 1.0f / 60;
-constexpr float Step30 = 1.0f / 30;
+constexpr float STEP_60 = 1.0f / 60;
+constexpr float STEP_30 = 1.0f / 30;
 
 // Writes every contact hook it hears as "self Hook other@layer" into a journal that outlives the world.
 class Journal : public Component {
@@ -75,7 +75,7 @@ struct PhysicsScene {
         body.isKinematic = kinematic;
         return body;
     }
-    void Frame(float dt = Step60) { world.Frame(dt); }
+    void Frame(float dt = STEP_60) { world.Frame(dt); }
     std::vector<std::string> Take() {
         std::vector<std::string> lines;
         lines.swap(journal);

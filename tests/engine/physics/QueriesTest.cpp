@@ -44,22 +44,29 @@ TEST(Queries, RaycastFindsTheNearestSurfaceOnTheMask) {
         Vector3 normal;
     };
     const std::vector<Case> cases = {
-        {"nearest first", {0, 0, 0}, {0, 0, 1}, 100, PhysicsWorld::AllLayers, "sphere", 4, {0, 0, -1}},
+        {"nearest first", {0, 0, 0}, {0, 0, 1}, 100, PhysicsWorld::ALL_LAYERS, "sphere", 4, {0, 0, -1}},
         {"past a masked-out sphere", {0, 0, 0}, {0, 0, 1}, 100, Mask({2, 3}), "box", 9, {0, 0, -1}},
-        {"capsule side", {0, 0, 12}, {0, 0, 1}, 100, PhysicsWorld::AllLayers, "capsule", 2.5f, {0, 0, -1}},
-        {"capsule end", {5, 0, 15}, {-1, 0, 0}, 100, PhysicsWorld::AllLayers, "capsule", 4, {1, 0, 0}},
-        {"too short", {0, 0, 0}, {0, 0, 1}, 3.5f, PhysicsWorld::AllLayers, "", 0, {}},
-        {"down onto the mesh", {30, 5, 30}, {0, -3, 0}, 100, PhysicsWorld::AllLayers, "ground", 7, {0, 1, 0}},
+        {"capsule side", {0, 0, 12}, {0, 0, 1}, 100, PhysicsWorld::ALL_LAYERS, "capsule", 2.5f, {0, 0, -1}},
+        {"capsule end", {5, 0, 15}, {-1, 0, 0}, 100, PhysicsWorld::ALL_LAYERS, "capsule", 4, {1, 0, 0}},
+        {"too short", {0, 0, 0}, {0, 0, 1}, 3.5f, PhysicsWorld::ALL_LAYERS, "", 0, {}},
+        {"down onto the mesh",
+         {30, 5, 30},
+         {0, -3, 0},
+         100,
+         PhysicsWorld::ALL_LAYERS,
+         "ground",
+         7,
+         {0, 1, 0}},
         {"slanted onto the mesh",
          {0, 1, 0},
          {0, -1, 1},
-         Mathf::Infinity,
+         Mathf::INF,
          Mask({4}),
          "ground",
          3 * std::sqrt(2.0f),
          {0, 1, 0}},
         {"starting inside the sphere", {0, 0, 5}, {0, 1, 0}, 100, Mask({1}), "", 0, {}},
-        {"missing everything", {0, 5, 0}, {0, 1, 0}, 100, PhysicsWorld::AllLayers, "", 0, {}},
+        {"missing everything", {0, 5, 0}, {0, 1, 0}, 100, PhysicsWorld::ALL_LAYERS, "", 0, {}},
     };
     QueryScene scene;
     for (const Case& c : cases) {
@@ -86,10 +93,10 @@ TEST(Queries, OverlapSphereListsTouchingCollidersInCreationOrder) {
             found.push_back(c->gameObject().name);
         return found;
     };
-    EXPECT_EQ(names({0, 0, 7.5f}, 1.6f, PhysicsWorld::AllLayers),
+    EXPECT_EQ(names({0, 0, 7.5f}, 1.6f, PhysicsWorld::ALL_LAYERS),
               (std::vector<std::string>{"sphere", "box"}));
-    EXPECT_EQ(names({0, 0, 7.5f}, 1.4f, PhysicsWorld::AllLayers), std::vector<std::string>{});
-    EXPECT_EQ(names({0, -1.5f, 10}, 0.6f, PhysicsWorld::AllLayers),
+    EXPECT_EQ(names({0, 0, 7.5f}, 1.4f, PhysicsWorld::ALL_LAYERS), std::vector<std::string>{});
+    EXPECT_EQ(names({0, -1.5f, 10}, 0.6f, PhysicsWorld::ALL_LAYERS),
               (std::vector<std::string>{"box", "ground"}));
     EXPECT_EQ(names({0, -1.5f, 10}, 0.6f, Mask({4})), std::vector<std::string>{"ground"});
     EXPECT_THROW(scene.world.physics().OverlapSphere({}, -1), std::invalid_argument);

@@ -12,18 +12,18 @@ TEST(Rigidbody, GravityIntegratesSemiImplicitly) {
     World world;
     GameObject& o = world.CreateGameObject("falling");
     Rigidbody& body = o.AddComponent<Rigidbody>();
-    world.Frame(Step60);
-    float v = -9.81f * Step60;
+    world.Frame(STEP_60);
+    float v = -9.81f * STEP_60;
     EXPECT_NEAR(body.velocity.y, v, 1e-6f);
-    EXPECT_NEAR(o.transform().position().y, v * Step60, 1e-7f) << "moved by the new velocity";
-    world.Frame(Step60);
+    EXPECT_NEAR(o.transform().position().y, v * STEP_60, 1e-7f) << "moved by the new velocity";
+    world.Frame(STEP_60);
     EXPECT_NEAR(body.velocity.y, 2 * v, 1e-6f);
-    EXPECT_NEAR(o.transform().position().y, 3 * v * Step60, 1e-6f);
+    EXPECT_NEAR(o.transform().position().y, 3 * v * STEP_60, 1e-6f);
 
     world.physics().gravity = {0, 0, 20};
     body.velocity = {};
-    world.Frame(Step60);
-    EXPECT_TRUE(Near(body.velocity, {0, 0, 20 * Step60}, 1e-6f));
+    world.Frame(STEP_60);
+    EXPECT_TRUE(Near(body.velocity, {0, 0, 20 * STEP_60}, 1e-6f));
 }
 
 TEST(Rigidbody, ForceModesActOnTheNextStepOnly) {
@@ -45,10 +45,11 @@ TEST(Rigidbody, ForceModesActOnTheNextStepOnly) {
         body.useGravity = false;
         body.AddForce(Vector3::up() * 5, c.mode);
         EXPECT_EQ(body.velocity, Vector3::zero()) << "nothing before the step";
-        world.Frame(Step60);
+        world.Frame(STEP_60);
         EXPECT_NEAR(body.velocity.y, c.velocityChange, 1e-6f) << static_cast<int>(c.mode);
-        EXPECT_NEAR(o.transform().position().y, c.velocityChange * Step60, 1e-6f) << static_cast<int>(c.mode);
-        world.Frame(Step60);
+        EXPECT_NEAR(o.transform().position().y, c.velocityChange * STEP_60, 1e-6f)
+            << static_cast<int>(c.mode);
+        world.Frame(STEP_60);
         EXPECT_NEAR(body.velocity.y, c.velocityChange, 1e-6f) << "spent after one step";
     }
 }
@@ -59,7 +60,7 @@ TEST(Rigidbody, DefaultForceModeIsContinuous) {
     body.mass = 2;
     body.useGravity = false;
     body.AddForce(Vector3::up() * 5);
-    world.Frame(Step60);
+    world.Frame(STEP_60);
     EXPECT_NEAR(body.velocity.y, 5.0f / 2 / 60, 1e-6f);
 }
 
@@ -72,14 +73,14 @@ TEST(Rigidbody, KinematicAndDisabledBodiesStayPut) {
     k.AddForce({0, 100, 0}, ForceMode::VelocityChange);
     GameObject& disabled = world.CreateGameObject("disabled");
     disabled.AddComponent<Rigidbody>().SetEnabled(false);
-    world.Frame(Step60);
+    world.Frame(STEP_60);
     EXPECT_EQ(kinematic.transform().position(), Vector3::zero());
     EXPECT_EQ(k.velocity, Vector3(1, 0, 0)) << "forces leave a kinematic body alone";
     EXPECT_EQ(disabled.transform().position(), Vector3::zero());
 
     k.isKinematic = false;
-    world.Frame(Step60);
-    EXPECT_NEAR(k.velocity.y, -9.81f * Step60, 1e-6f) << "the ignored force is not kept for later";
+    world.Frame(STEP_60);
+    EXPECT_NEAR(k.velocity.y, -9.81f * STEP_60, 1e-6f) << "the ignored force is not kept for later";
 }
 
 TEST(Rigidbody, MassMustBePositiveForMassDependentForces) {

@@ -133,7 +133,7 @@ TEST(ShapeOverlap, PairsTouchExactlyWhenTheirShapesMeet) {
         Collider& a = Build(world, "a", c.a);
         Build(world, "b", c.b);
         a.gameObject().AddComponent<Rigidbody>().useGravity = false;
-        world.Frame(Step60);
+        world.Frame(STEP_60);
         EXPECT_EQ(world.physics().ContactCount(), c.touch ? 1 : 0) << c.name;
     }
 }

@@ -35,7 +35,7 @@ protected:
 TEST_F(CameraTest, PointsInFrontLandInClipSpaceWhereExpected) {
     // From (0, 0, -10) along +z; at depth d the view is tan(30°) d high either way, half that wide.
     camera.transform().SetPosition({0, 0, -10});
-    const float half = std::tan(30 * engine::Mathf::Deg2Rad);
+    const float half = std::tan(30 * engine::Mathf::DEG2RAD);
     struct Case {
         const char* name;
         Vector3 world;
@@ -74,7 +74,7 @@ TEST_F(CameraTest, ScreenPointsAreInPixelsAndGoBothWays) {
     EXPECT_FLOAT_EQ(camera.aspect, 0.5f);
     camera.transform().SetPosition({0, 0, -10});
     ExpectNear(camera.WorldToScreenPoint({0, 0, 0}), {200, 400, 10});
-    const float half = std::tan(30 * engine::Mathf::Deg2Rad);
+    const float half = std::tan(30 * engine::Mathf::DEG2RAD);
     ExpectNear(camera.WorldToScreenPoint({half * 5, half * 10, 0}), {400, 800, 10}, 1e-3f);
 
     camera.transform().SetRotation(Quaternion::Euler(20, -35, 0));
