@@ -248,7 +248,7 @@ void StartGame() {
     options.debug = PageAsksForDebug();
     if (PageAsksForAutopilot()) game->autopilot.emplace();
     game->world = MakeGameWorld(options, std::make_unique<LocalStorageBackend>(),
-                                std::make_unique<LocalStorageBackend>(LocalStorageBackend::SettingsKey));
+                                std::make_unique<LocalStorageBackend>(LocalStorageBackend::SETTINGS_KEY));
     // The page's audio waits for the first touch (the page resumes it); without Web Audio it is silent.
     if (auto sound = OpenAlBackend::Open())
         game->world->audio().SetBackend(std::move(sound));
