@@ -1,8 +1,7 @@
 #include "game/content/CrowdAnimation.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 #include "game/player/PlayerAnimationController.h"
@@ -43,7 +42,9 @@ struct Rotations {
 class Bend {
 public:
     Quaternion operator()(float degrees) {
-        if (!known_ || std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(degrees_)) {
+        // Bit for bit: the angles of a frame repeat exactly, and -0 and 0 are told apart as the conversion
+        // does.
+        if (!known_ || std::memcmp(&degrees, &degrees_, sizeof degrees) != 0) {
             degrees_ = degrees;
             rotation_ = Quaternion::Euler({degrees, 0, 0});
             known_ = true;
