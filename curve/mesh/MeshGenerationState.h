@@ -90,11 +90,11 @@ private:
     // those of summing over the lists afterwards.
     void AddTri(int a, int b, int c, const engine::Vector3& face, int submeshIndex) {
         const size_t s = static_cast<size_t>(submeshIndex);
-        uint32_t* triangle = (*submeshes)[s].data() + triangleEnds[s];
+        uint32_t* triangle = (*submeshes)[s].data() + triangleEnds_[s];
         triangle[0] = static_cast<uint32_t>(a);
         triangle[1] = static_cast<uint32_t>(b);
         triangle[2] = static_cast<uint32_t>(c);
-        triangleEnds[s] += 3;
+        triangleEnds_[s] += 3;
         normals[static_cast<size_t>(a)] += face;
         normals[static_cast<size_t>(b)] += face;
         normals[static_cast<size_t>(c)] += face;
@@ -122,14 +122,14 @@ private:
     std::vector<engine::Color32>& colors;
     std::vector<engine::Vector2>& uvs;
     std::vector<std::vector<uint32_t>>* submeshes = nullptr;
-    std::vector<size_t> triangleEnds;  // per sub-mesh, how far its list is written
-    int vertexEnd = 0;                 // how far the vertex lists are written
+    std::vector<size_t> triangleEnds_;  // per sub-mesh, how far its list is written
+    int vertexEnd_ = 0;                 // how far the vertex lists are written
     std::vector<std::pair<int, int>> smoothNormals;
     int numRings = 0;
     std::vector<PointOnCurve> sampled;
-    std::vector<float> distances;  // of the sampled points
+    std::vector<float> distances_;  // of the sampled points
     std::vector<float> thicknesses;
-    std::vector<RingProfile> profiles;
+    std::vector<RingProfile> profiles_;
 };
 
 }  // namespace Marrowby::Quillon

@@ -87,7 +87,7 @@ public:
     explicit TubeRings(const MeshGenerationState& state) : state_(state) {}
 
     void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
-        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
         const std::vector<Angle>& angles = Angles(n, profile.arc, profile.rotation);
         const Vector3 axis = point.tangent.Normalized();
@@ -106,7 +106,7 @@ public:
 
     // Point `index` of an n-point ring at `offset`.
     Vector3 Point(int ring, int index, int n, float offset) const {
-        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
         const Angle& angle = Angles(n, profile.arc, profile.rotation)[static_cast<size_t>(index)];
         const Vector3 axis = point.tangent.Normalized();
@@ -151,7 +151,7 @@ public:
     explicit StripRings(const MeshGenerationState& state) : state_(state) {}
 
     void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
-        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
         const Vector3 up = Roll(profile.rotation, point.tangent).Apply(point.reference);
         const Vector3 side = Vector3::Cross(up, point.tangent).Normalized();
@@ -191,7 +191,7 @@ public:
         : state_(state), sampler_(*state.extrudeSampler) {}
 
     void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
-        const RingProfile& profile = state_.profiles[static_cast<size_t>(ring)];
+        const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
         const float d = point.distanceFromStartOfCurve;
         const ExtrudeSampler::SectionBlend blend = sampler_.BlendAt(d, state_.curve, true);
@@ -263,7 +263,7 @@ void MeshGenerationState::CreateEndPlate(bool isStartPlate, const Creator& creat
                                          float offset1, float offset2, bool flip) {
     const int ring = isStartPlate ? 0 : numRings;
     const PointOnCurve& point = sampled[static_cast<size_t>(ring)];
-    const RingProfile& profile = profiles[static_cast<size_t>(ring)];
+    const RingProfile& profile = profiles_[static_cast<size_t>(ring)];
     const int n = pointsPerRing;
     // The two rings interleaved: A(j) at s0 + 2j, B(j) at s0 + 2j + 1.
     const int s0 = AppendVertices(2 * n);
@@ -338,15 +338,15 @@ void MeshGenerationState::SampleRings() {
     sampled = PointsWithSpacing(curve, data_.VertexSampleDistance);
     CloseLoop(sampled);
     numRings = static_cast<int>(sampled.size()) - 1;
-    distances.reserve(sampled.size());
+    distances_.reserve(sampled.size());
     thicknesses.reserve(sampled.size());
-    profiles.reserve(sampled.size());
+    profiles_.reserve(sampled.size());
     for (const PointOnCurve& point : sampled) {
         const float d = point.distanceFromStartOfCurve;
         const float thickness = GetThicknessAtDistance(d);
-        profiles.push_back({std::max(0.0f, GetSizeAtDistance(d)), GetRotationAtDistance(d), thickness,
-                            GetTubeArcAtDistance(d), GetColorAtDistance(d)});
-        distances.push_back(d);
+        profiles_.push_back({std::max(0.0f, GetSizeAtDistance(d)), GetRotationAtDistance(d), thickness,
+                             GetTubeArcAtDistance(d), GetColorAtDistance(d)});
+        distances_.push_back(d);
         thicknesses.push_back(thickness);
     }
 }
@@ -363,12 +363,12 @@ void MeshGenerationState::SizeLists(size_t vertexCount, const std::vector<size_t
     uvs.resize(vertexCount);
     submeshes = &output->InitSubmeshes(static_cast<int>(indices.size()));
     for (size_t i = 0; i < indices.size(); ++i) (*submeshes)[i].resize(indices[i]);
-    triangleEnds.assign(indices.size(), 0);
+    triangleEnds_.assign(indices.size(), 0);
 }
 
 int MeshGenerationState::AppendVertices(int count) {
-    const int start = vertexEnd;
-    vertexEnd += count;
+    const int start = vertexEnd_;
+    vertexEnd_ += count;
     return start;
 }
 
@@ -382,7 +382,7 @@ void MeshGenerationState::CreateLayers(const Creator& creator, int pointsPerRing
     const int startB = AppendVertices(k * n);
     for (int i = 0; i < k; ++i) {
         const size_t a = static_cast<size_t>(startA + n * i), b = static_cast<size_t>(startB + n * i);
-        const RingProfile& profile = profiles[static_cast<size_t>(i)];
+        const RingProfile& profile = profiles_[static_cast<size_t>(i)];
         creator.Write(i, n, profile.thickness * offsetFactorA, profile.thickness * offsetFactorB,
                       &vertices[a], &vertices[b], 1);
         std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(a), n, profile.color);
@@ -400,7 +400,7 @@ void MeshGenerationState::CreateLayer(const Creator& creator, int pointsPerRing,
     const int start = AppendVertices(k * n);
     for (int i = 0; i < k; ++i) {
         const size_t a = static_cast<size_t>(start + n * i);
-        const RingProfile& profile = profiles[static_cast<size_t>(i)];
+        const RingProfile& profile = profiles_[static_cast<size_t>(i)];
         creator.Write(i, n, profile.thickness * offsetFactor, 0, &vertices[a], nullptr, 1);
         std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(a), n, profile.color);
     }
@@ -435,7 +435,7 @@ void MeshGenerationState::LayerUVs(int start, int pointsPerRing, const TextureLa
             }
         }
     }
-    CreateUVS(layer, start, distances.data(), ringLengths.data(), k, n);
+    CreateUVS(layer, start, distances_.data(), ringLengths.data(), k, n);
 }
 
 void MeshGenerationState::TrianglifyLayer(bool isExterior, int pointsPerRing, int start, int submeshIndex) {
@@ -492,7 +492,7 @@ void MeshGenerationState::DrawTri(int a, int b, int c, int submeshIndex) {
 
 void MeshGenerationState::AddSeamPairs() {
     const int n = RingPointCount;
-    const int rings = vertexEnd / n;
+    const int rings = vertexEnd_ / n;
     smoothNormals.reserve(static_cast<size_t>(rings));
     for (int g = 0; g < rings; ++g) smoothNormals.emplace_back(g * n, g * n + n - 1);
 }
@@ -582,8 +582,8 @@ void MeshGenerationState::GenerateRings() {
         default:
             break;
     }
-    if (static_cast<size_t>(vertexEnd) != vertices.size())
-        throw std::logic_error("MeshGenerator: " + std::to_string(vertexEnd) + " vertices written of " +
+    if (static_cast<size_t>(vertexEnd_) != vertices.size())
+        throw std::logic_error("MeshGenerator: " + std::to_string(vertexEnd_) + " vertices written of " +
                                std::to_string(vertices.size()));
     CreateNormals();
 }

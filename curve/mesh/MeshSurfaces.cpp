@@ -84,7 +84,7 @@ void MeshGenerationState::CreateEdgeVertsTrisAndUvs(int vertsPerRing, int submes
             vertices[static_cast<size_t>(a)] = vertices[static_cast<size_t>(n * i + corner)];
             vertices[static_cast<size_t>(b)] = vertices[static_cast<size_t>(n * k + n * i + corner)];
             colors[static_cast<size_t>(a)] = colors[static_cast<size_t>(b)] =
-                profiles[static_cast<size_t>(i)].color;
+                profiles_[static_cast<size_t>(i)].color;
             if (i == 0) continue;
             // The two sides face opposite ways.
             if ((side == 0) == flip)
@@ -92,13 +92,13 @@ void MeshGenerationState::CreateEdgeVertsTrisAndUvs(int vertsPerRing, int submes
             else
                 DrawQuad(a, b, a - 2, b - 2, submeshIndex);
         }
-        CreateUVS(textureLayer, start, distances.data(), thicknesses.data(), k, 2);
+        CreateUVS(textureLayer, start, distances_.data(), thicknesses.data(), k, 2);
     }
 }
 
 void MeshGenerationState::CreateTubeEndPlates(int submeshIndex) {
     const int n = RingPointCount;
-    const int s0 = vertexEnd;
+    const int s0 = vertexEnd_;
     AddPlate(0, true);
     AddPlate(n * numRings, false);
     const int s1 = s0 + n + 1;

@@ -19,12 +19,12 @@ Vector3 FirstThree(const Vector4& v) {
 }  // namespace
 
 TransformBlob::TransformBlob(const engine::Transform& baseTransform,
-                             std::optional<DynamicMatrix4x4> additionalTransform, const Curve3D* curve_)
-    : _baseTransform(&baseTransform), _additionalTransform(additionalTransform), curve(curve_) {}
+                             std::optional<DynamicMatrix4x4> additionalTransform, const Curve3D* curve)
+    : _baseTransform(&baseTransform), _additionalTransform(additionalTransform), curve_(curve) {}
 
 void TransformBlob::Bake() {
     if (!_additionalTransform) return;
-    _additionalMatrix = _additionalTransform->GetMatrix(curve);
+    _additionalMatrix = _additionalTransform->GetMatrix(curve_);
     _additionalMatrixInverse = _additionalMatrix->Inverse();
 }
 

@@ -43,7 +43,7 @@ private:
     std::optional<DynamicMatrix4x4> _additionalTransform;
     std::optional<engine::Matrix4x4> _additionalMatrix;
     std::optional<engine::Matrix4x4> _additionalMatrixInverse;
-    const Curve3D* curve;
+    const Curve3D* curve_;
 };
 
 }  // namespace Marrowby::Quillon
