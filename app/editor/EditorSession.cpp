@@ -754,22 +754,20 @@ void EditorSession::PlaceCamera() {
     camera_->transform().SetPositionAndRotation(eye, turn);
 }
 
-// The camera as the renderer sets it up for this screen, for `use`.
+// The view the renderer draws this screen with, its pixel size given to the camera, for `use`; the view's
+// field of view (wider on a tall screen) is passed to the camera's queries, never written into it.
 template <class F>
 auto EditorSession::WithSceneCamera(F&& use) {
     GlRenderer::SceneView view = GlRenderer::SceneViewFor(width_, height_, camera_->fieldOfView);
-    float fieldOfView = camera_->fieldOfView;
-    camera_->fieldOfView = view.fieldOfView;
     camera_->SetScreenSize(view.width, view.height);
-    auto result = use(view);
-    camera_->fieldOfView = fieldOfView;
-    return result;
+    return use(view);
 }
 
 Ray EditorSession::RayAt(Vector2 at) {
     return WithSceneCamera([&](const GlRenderer::SceneView& view) {
         Vector3 near = camera_->ScreenToWorldPoint(
-            Vector3(at.x - static_cast<float>(view.x), at.y - static_cast<float>(view.y), 1));
+            Vector3(at.x - static_cast<float>(view.x), at.y - static_cast<float>(view.y), 1),
+            view.fieldOfView);
         Vector3 origin = camera_->transform().position();
         return Ray{origin, (near - origin).Normalized()};
     });
@@ -778,7 +776,7 @@ Ray EditorSession::RayAt(Vector2 at) {
 std::optional<Vector2> EditorSession::ScreenPoint(Vector3 world) {
     if (!camera_ || attached_ != document_.generation()) return std::nullopt;
     return WithSceneCamera([&](const GlRenderer::SceneView& view) -> std::optional<Vector2> {
-        Vector3 at = camera_->WorldToScreenPoint(world);
+        Vector3 at = camera_->WorldToScreenPoint(world, view.fieldOfView);
         if (at.z <= camera_->nearClipPlane) return std::nullopt;
         return Vector2(at.x + static_cast<float>(view.x), at.y + static_cast<float>(view.y));
     });

@@ -36,8 +36,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world, float verticalFieldOfVi
             view.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    float halfHeight = std::tan(fieldOfView * 0.5f * Mathf::DEG2RAD) * screen.z;
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen, float verticalFieldOfView) const {
+    float halfHeight = std::tan(verticalFieldOfView * 0.5f * Mathf::DEG2RAD) * screen.z;
     float x = (screen.x / static_cast<float>(pixelWidth) * 2 - 1) * halfHeight * aspect;
     float y = (screen.y / static_cast<float>(pixelHeight) * 2 - 1) * halfHeight;
     const Transform& t = transform();

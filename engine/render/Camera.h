@@ -34,7 +34,10 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world) const { return WorldToScreenPoint(world, fieldOfView); }
     Vector3 WorldToScreenPoint(const Vector3& world, float verticalFieldOfView) const;
     // The inverse: the world point at depth z behind the screen pixel (x, y).
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const {
+        return ScreenToWorldPoint(screen, fieldOfView);
+    }
+    Vector3 ScreenToWorldPoint(const Vector3& screen, float verticalFieldOfView) const;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ struct WorldSetup {
 
 // Owns every object, the clock, the delayed calls, the scenes and the per-device facilities, and runs
 // the frame. The same loop runs in the window, in the browser and in tests.
-class World : private ObjectHost {
+class World final : private ObjectHost {
 public:
     explicit World(WorldSetup setup = {});
     World(const World&) = delete;

@@ -81,7 +81,10 @@ TEST_F(CameraTest, ScreenPointsAreInPixelsAndGoBothWays) {
     for (const Vector3& screen : {Vector3(0, 0, 1), Vector3(100, 700, 25), Vector3(400, 800, 3)}) {
         SCOPED_TRACE(screen.y);
         ExpectNear(camera.WorldToScreenPoint(camera.ScreenToWorldPoint(screen)), screen, 1e-3f);
+        // A renderer's wider view of a taller screen, without touching the camera's own.
+        ExpectNear(camera.WorldToScreenPoint(camera.ScreenToWorldPoint(screen, 75), 75), screen, 1e-3f);
     }
+    EXPECT_NE(camera.ScreenToWorldPoint({0, 0, 5}, 75), camera.ScreenToWorldPoint({0, 0, 5}));
 }
 
 TEST_F(CameraTest, ScreenSizeMustBePositive) {
