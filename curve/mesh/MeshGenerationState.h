@@ -72,7 +72,17 @@ private:
                    const float* widths, int bands, int pointsPerBand, const engine::Vector3* up = nullptr,
                    const engine::Vector3* right = nullptr, const engine::Vector3* center = nullptr);
 
-    void TrianglifyLayer(bool isExterior, int pointsPerRing, int start, int submeshIndex);
+    // How the corners of DrawQuad(a, b, c, d) lie on a band between two rings of a grid (rings of
+    // `pointsPerRing` points one after the other): the layers' outside (a, b on the first ring, c, d on
+    // the next), their inside (each pair's points swapped) and the next ring first (a, b on the next).
+    enum class GridQuads { Exterior, Interior, NextRingFirst };
+    // The quads between consecutive rings of the `rings` rings from vertex `start`, band by band and
+    // point by point, and the finished normals of those vertices: each the sum of its faces' in the
+    // order of the list (only these quads reach them), the two ends of every ring summed where
+    // `shareSeams` (the seam of a full arc), then made unit. A run of bands at a time, the faces of a
+    // run side by side.
+    template <GridQuads quads>
+    void TrianglifyGrid(int pointsPerRing, int start, int rings, int submeshIndex, bool shareSeams);
     // Append the triangles (a, d, c) and (a, b, d), or (a, b, c), and add each face's normal to its
     // vertices' normals.
     void DrawQuad(int a, int b, int c, int d, int submeshIndex);
@@ -110,8 +120,7 @@ private:
     void CreateTubeEndPlates(int submeshIndex);
     void AddPlate(int baseOffset, bool start);
     void TrianglifyRingToCenter(int baseIndex, int centerIndex, bool invert, int submeshIndex);
-    void AddSeamPairs();
-    // The last step: the seam pairs share their normals, and every normal is normalized.
+    // The last step: the normals not finished by TrianglifyGrid are normalized.
     void CreateNormals();
 
     int AppendVertices(int count);
@@ -124,7 +133,7 @@ private:
     std::vector<std::vector<uint32_t>>* submeshes = nullptr;
     std::vector<size_t> triangleEnds_;  // per sub-mesh, how far its list is written
     int vertexEnd_ = 0;                 // how far the vertex lists are written
-    std::vector<std::pair<int, int>> smoothNormals;
+    int gridEnd_ = 0;  // the vertices before it have their finished normals
     int numRings = 0;
     std::vector<PointOnCurve> sampled;
     std::vector<float> distances_;  // of the sampled points

@@ -438,48 +438,6 @@ void MeshGenerationState::LayerUVs(int start, int pointsPerRing, const TextureLa
     CreateUVS(layer, start, distances_.data(), ringLengths.data(), k, n);
 }
 
-void MeshGenerationState::TrianglifyLayer(bool isExterior, int pointsPerRing, int start, int submeshIndex) {
-    const int n = pointsPerRing;
-    // DrawQuad(a, b, c, d) makes (a, d, c) and (a, b, d); exterior: a = r + j, b = r + j + 1, c = q + j,
-    // d = q + j + 1; interior: a and b, c and d swapped. The faces of a run of bands first, each
-    // independent of the others and made unit together, then the triangles in order.
-    const int ab = isExterior ? 0 : 1, ba = 1 - ab;
-    constexpr int BANDS_AT_ONCE = 16;
-    const size_t perBand = 2 * static_cast<size_t>(n - 1);
-    std::vector<float> x(BANDS_AT_ONCE * perBand), y(x.size()), z(x.size());
-    for (int first = 0; first < numRings; first += BANDS_AT_ONCE) {
-        const int last = std::min(numRings, first + BANDS_AT_ONCE);
-        size_t f = 0;
-        auto face = [&](int a, int b, int c) {
-            const Vector3& v0 = vertices[static_cast<size_t>(a)];
-            const Vector3 edge =
-                Vector3::Cross(vertices[static_cast<size_t>(b)] - v0, vertices[static_cast<size_t>(c)] - v0);
-            x[f] = edge.x;
-            y[f] = edge.y;
-            z[f] = edge.z;
-            ++f;
-        };
-        for (int i = first; i < last; ++i) {
-            const int r = start + n * i, q = r + n;
-            for (int j = 0; j < n - 1; ++j) {
-                const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
-                face(a, d, c);
-                face(a, b, d);
-            }
-        }
-        MeshMath::NormalizeFaces(x.data(), y.data(), z.data(), static_cast<int>(f));
-        f = 0;
-        for (int i = first; i < last; ++i) {
-            const int r = start + n * i, q = r + n;
-            for (int j = 0; j < n - 1; ++j, f += 2) {
-                const int a = r + j + ab, b = r + j + ba, c = q + j + ab, d = q + j + ba;
-                AddTri(a, d, c, Vector3(x[f], y[f], z[f]), submeshIndex);
-                AddTri(a, b, d, Vector3(x[f + 1], y[f + 1], z[f + 1]), submeshIndex);
-            }
-        }
-    }
-}
-
 void MeshGenerationState::DrawQuad(int a, int b, int c, int d, int submeshIndex) {
     const Vector3 first = Face(a, d, c), second = Face(a, b, d);
     AddTri(a, d, c, first, submeshIndex);
@@ -488,13 +446,6 @@ void MeshGenerationState::DrawQuad(int a, int b, int c, int d, int submeshIndex)
 
 void MeshGenerationState::DrawTri(int a, int b, int c, int submeshIndex) {
     AddTri(a, b, c, Face(a, b, c), submeshIndex);
-}
-
-void MeshGenerationState::AddSeamPairs() {
-    const int n = RingPointCount;
-    const int rings = vertexEnd_ / n;
-    smoothNormals.reserve(static_cast<size_t>(rings));
-    for (int g = 0; g < rings; ++g) smoothNormals.emplace_back(g * n, g * n + n - 1);
 }
 
 void MeshGenerationState::GenerateRings() {
@@ -526,9 +477,9 @@ void MeshGenerationState::GenerateRings() {
                       platesOf({layer(n), layer(n), isPartialArc ? edgeIndices : 0}));
             const TubeRings tube(*this);
             CreateLayers(tube, n, 0, -1, main, back);
-            if (!isPartialArc) AddSeamPairs();
-            TrianglifyLayer(true, n, 0, 0);
-            TrianglifyLayer(false, n, kn, 1);
+            const int rings = static_cast<int>(k);
+            TrianglifyGrid<GridQuads::Exterior>(n, 0, rings, 0, !isPartialArc);
+            TrianglifyGrid<GridQuads::Interior>(n, kn, rings, 1, !isPartialArc);
             if (isPartialArc) CreateEdgeVertsTrisAndUvs(n, 2, edge, false);
             if (open) {
                 CreateEndPlate(true, tube, n, 3, endTextureLayer, 0, -1, false);
@@ -541,8 +492,9 @@ void MeshGenerationState::GenerateRings() {
                       platesOf({layer(flatPoints), layer(flatPoints), edgeIndices}));
             const StripRings strip(*this);
             CreateLayers(strip, flatPoints, 0.5f, -0.5f, main, back);
-            TrianglifyLayer(true, flatPoints, 0, 0);
-            TrianglifyLayer(false, flatPoints, static_cast<int>(k) * flatPoints, 1);
+            const int rings = static_cast<int>(k);
+            TrianglifyGrid<GridQuads::Exterior>(flatPoints, 0, rings, 0, false);
+            TrianglifyGrid<GridQuads::Interior>(flatPoints, rings * flatPoints, rings, 1, false);
             CreateEdgeVertsTrisAndUvs(flatPoints, 2, edge, false);
             if (open) {
                 // The plate is the same straight strip whatever its point count.
@@ -556,8 +508,8 @@ void MeshGenerationState::GenerateRings() {
             extrudeSampler->RecalculateOpenCurveOnlyPoints(curve);
             const ExtrudeRings extrude(*this);
             CreateLayers(extrude, n, 0.5f, -0.5f, main, back);
-            TrianglifyLayer(true, n, kn, 1);
-            TrianglifyLayer(false, n, 0, 0);
+            TrianglifyGrid<GridQuads::Exterior>(n, kn, static_cast<int>(k), 1, false);
+            TrianglifyGrid<GridQuads::Interior>(n, 0, static_cast<int>(k), 0, false);
             CreateEdgeVertsTrisAndUvs(n, 2, edge, true);
             if (open) {
                 CreateEndPlate(true, extrude, n, 3, endTextureLayer, 0.5f, -0.5f, true);
@@ -570,12 +522,10 @@ void MeshGenerationState::GenerateRings() {
             if (open) indices.push_back(2 * 3 * ring);
             SizeLists(k * ring + (isPartialArc ? k * flat : 0) + (open ? 2 * (ring + 1) : 0), indices);
             CreateLayer(TubeRings(*this), n, 0, main);
-            if (isPartialArc)
-                CreateLayer(ChordRings(*this), flatPoints, 0, back);
-            else
-                AddSeamPairs();
-            TrianglifyLayer(true, n, 0, 0);
-            if (isPartialArc) TrianglifyLayer(false, flatPoints, kn, 1);
+            if (isPartialArc) CreateLayer(ChordRings(*this), flatPoints, 0, back);
+            const int rings = static_cast<int>(k);
+            TrianglifyGrid<GridQuads::Exterior>(n, 0, rings, 0, !isPartialArc);
+            if (isPartialArc) TrianglifyGrid<GridQuads::Interior>(flatPoints, kn, rings, 1, false);
             if (open) CreateTubeEndPlates(2);
             break;
         }

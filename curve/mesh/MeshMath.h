@@ -49,34 +49,68 @@ struct Look {
     engine::Vector3 Apply(const engine::Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
 };
 
-// v[t] = sqrt(v[t]) for t < count, four at a time where the processor has the lanes (each rounds as
-// std::sqrt does).
+// Four floats worked on side by side: SSE2 lanes where the processor has them, four plain floats
+// elsewhere (the browser build). Every operation rounds in each lane as the scalar operation does, so
+// both forms give the same bits.
+struct Float4 {
+#if defined(__SSE2__)
+    __m128 v;
+
+    static Float4 Load(const float* p) { return {_mm_loadu_ps(p)}; }
+    static Float4 Splat(float f) { return {_mm_set1_ps(f)}; }
+    void Store(float* p) const { _mm_storeu_ps(p, v); }
+    friend Float4 operator+(Float4 a, Float4 b) { return {_mm_add_ps(a.v, b.v)}; }
+    friend Float4 operator-(Float4 a, Float4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+    friend Float4 operator*(Float4 a, Float4 b) { return {_mm_mul_ps(a.v, b.v)}; }
+    friend Float4 operator/(Float4 a, Float4 b) { return {_mm_div_ps(a.v, b.v)}; }
+    friend Float4 Sqrt(Float4 a) { return {_mm_sqrt_ps(a.v)}; }
+    // x where length > limit, else zero.
+    friend Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
+        return {_mm_and_ps(_mm_cmpgt_ps(length.v, limit.v), x.v)};
+    }
+#else
+    float v[4];
+
+    static Float4 Load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+    static Float4 Splat(float f) { return {{f, f, f, f}}; }
+    void Store(float* p) const { std::copy(v, v + 4, p); }
+    template <class Op>
+    friend Float4 Each(Float4 a, Float4 b, Op op) {
+        return {{op(a.v[0], b.v[0]), op(a.v[1], b.v[1]), op(a.v[2], b.v[2]), op(a.v[3], b.v[3])}};
+    }
+    friend Float4 operator+(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x + y; }); }
+    friend Float4 operator-(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x - y; }); }
+    friend Float4 operator*(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x * y; }); }
+    friend Float4 operator/(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x / y; }); }
+    friend Float4 Sqrt(Float4 a) { return Each(a, a, [](float x, float) { return std::sqrt(x); }); }
+    friend Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
+        Float4 r;
+        for (int i = 0; i < 4; ++i) r.v[i] = length.v[i] > limit.v[i] ? x.v[i] : 0.0f;
+        return r;
+    }
+#endif
+};
+
+// v[t] = sqrt(v[t]) for t < count, each as std::sqrt rounds.
 inline void SquareRoots(float* v, int count) {
     int t = 0;
-#if defined(__SSE2__)
-    for (; t + 4 <= count; t += 4) _mm_storeu_ps(v + t, _mm_sqrt_ps(_mm_loadu_ps(v + t)));
-#endif
+    for (; t + 4 <= count; t += 4) Sqrt(Float4::Load(v + t)).Store(v + t);
     for (; t < count; ++t) v[t] = std::sqrt(v[t]);
 }
 
 // The faces (x[t], y[t], z[t]), t < count, made unit in place as a face normal is: scaled by the
-// reciprocal of Vector3::Magnitude, or zero where that is EPSILON or less. Four at a time where the
-// processor has the lanes: each lane rounds as the scalar operations do, so the results are the same.
+// reciprocal of Vector3::Magnitude, or zero where that is EPSILON or less.
 inline void NormalizeFaces(float* x, float* y, float* z, int count) {
     int t = 0;
-#if defined(__SSE2__)
-    const __m128 epsilon = _mm_set1_ps(engine::Mathf::EPSILON), one = _mm_set1_ps(1.0f);
+    const Float4 epsilon = Float4::Splat(engine::Mathf::EPSILON), one = Float4::Splat(1.0f);
     for (; t + 4 <= count; t += 4) {
-        const __m128 fx = _mm_loadu_ps(x + t), fy = _mm_loadu_ps(y + t), fz = _mm_loadu_ps(z + t);
-        const __m128 length =
-            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_mul_ps(fz, fz)));
-        const __m128 keep = _mm_cmpgt_ps(length, epsilon);
-        const __m128 inverse = _mm_div_ps(one, length);
-        _mm_storeu_ps(x + t, _mm_and_ps(keep, _mm_mul_ps(fx, inverse)));
-        _mm_storeu_ps(y + t, _mm_and_ps(keep, _mm_mul_ps(fy, inverse)));
-        _mm_storeu_ps(z + t, _mm_and_ps(keep, _mm_mul_ps(fz, inverse)));
+        const Float4 fx = Float4::Load(x + t), fy = Float4::Load(y + t), fz = Float4::Load(z + t);
+        const Float4 length = Sqrt(fx * fx + fy * fy + fz * fz);
+        const Float4 inverse = one / length;
+        ZeroUnlessAbove(fx * inverse, length, epsilon).Store(x + t);
+        ZeroUnlessAbove(fy * inverse, length, epsilon).Store(y + t);
+        ZeroUnlessAbove(fz * inverse, length, epsilon).Store(z + t);
     }
-#endif
     for (; t < count; ++t) {
         engine::Vector3 face(x[t], y[t], z[t]);
         const float length = face.Magnitude();

@@ -1,6 +1,9 @@
-// Texture coordinates, edge strips, end plates and normals of the ring modes.
+// The grid triangulation with its normals, texture coordinates, edge strips, end plates and the last
+// normals of the ring modes.
 #include <algorithm>
+#include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "curve/mesh/MeshGenerationState.h"
@@ -71,27 +74,162 @@ void MeshGenerationState::CreateUVS(const TextureLayerSettings& settings, int st
     }
 }
 
+namespace {
+
+// A corner of a grid quad as 2 x ring + point: ring 0 is the band's first, point 0 is point j.
+struct QuadCorners {
+    int a, b, c, d;
+};
+
+}  // namespace
+
+template <MeshGenerationState::GridQuads quads>
+void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings, int submeshIndex,
+                                         bool shareSeams) {
+    using MeshMath::Float4;
+    constexpr QuadCorners q = quads == GridQuads::Exterior   ? QuadCorners{0, 1, 2, 3}
+                              : quads == GridQuads::Interior ? QuadCorners{1, 0, 3, 2}
+                                                             : QuadCorners{2, 3, 0, 1};
+    // DrawQuad(a, b, c, d) makes (a, d, c) and (a, b, d).
+    constexpr auto inFirst = [](int corner) { return corner != q.b; };
+    constexpr auto inSecond = [](int corner) { return corner != q.c; };
+    const int n = pointsPerRing;
+    // The buffers hold rows of n + 1 floats. Ring r of a run at 1 + r * row in `px, py, pz`; the faces
+    // of band b of the quad j at slot (b + 1) * row + j + 1 in `f1*` (a, d, c) and `f2*` (a, b, d), with
+    // slots j = -1 and n - 1, band -1 before the path's first and band rings - 1, zero. Then vertex j of
+    // ring r, at w = r * row + j, meets the quads (r - 1, j - 1), (r - 1, j), (r, j - 1) and (r, j), in the
+    // order of the list, at the slots w, w + 1, w + row and w + row + 1, as its corners 3, 2, 1 and 0;
+    // adding zero for a missing face leaves the sum as it is, since a sum from zero is never -0.
+    const int row = n + 1;
+    const int runRings = std::max(1, 1024 / row);
+    const size_t size = static_cast<size_t>((runRings + 2) * row + 8);
+    std::vector<float> buffer(13 * size);
+    float* const px = buffer.data();
+    float *const py = px + size, *const pz = py + size;
+    float *const f1x = pz + size, *const f1y = f1x + size, *const f1z = f1y + size;
+    float *const f2x = f1z + size, *const f2y = f2x + size, *const f2z = f2y + size;
+    float *const nx = f2z + size, *const ny = nx + size, *const nz = ny + size;
+    // The point of a quad's corner from its slot.
+    constexpr auto from = [](int corner, int rowLength) { return (corner / 2 - 1) * rowLength + corner % 2; };
+    const int oa = from(q.a, row), ob = from(q.b, row), oc = from(q.c, row), od = from(q.d, row);
+    const auto roundUp = [](int count) { return (count + 3) / 4 * 4; };
+
+    for (int r0 = 0; r0 < rings; r0 += runRings) {
+        const int r1 = std::min(rings, r0 + runRings);
+        const int bands = std::min(r1, rings - 1) - r0;
+        for (int r = 0; r <= bands; ++r) {
+            const Vector3* v = &vertices[static_cast<size_t>(start + (r0 + r) * n)];
+            const int p = 1 + r * row;
+            for (int j = 0; j < n; ++j) px[p + j] = v[j].x, py[p + j] = v[j].y, pz[p + j] = v[j].z;
+        }
+        const int faceEnd = row + roundUp(bands * row);
+        for (int f = row; f < faceEnd; f += 4) {
+            const auto at = [&](int offset) {
+                const int i = f + offset;
+                return std::array<Float4, 3>{Float4::Load(px + i), Float4::Load(py + i), Float4::Load(pz + i)};
+            };
+            const auto [ax, ay, az] = at(oa);
+            const auto [bx, by, bz] = at(ob);
+            const auto [cx, cy, cz] = at(oc);
+            const auto [dx, dy, dz] = at(od);
+            const auto cross = [&](Float4 ux, Float4 uy, Float4 uz, Float4 vx, Float4 vy, Float4 vz, float* x,
+                                   float* y, float* z) {
+                (uy * vz - uz * vy).Store(x + f);
+                (uz * vx - ux * vz).Store(y + f);
+                (ux * vy - uy * vx).Store(z + f);
+            };
+            cross(dx - ax, dy - ay, dz - az, cx - ax, cy - ay, cz - az, f1x, f1y, f1z);
+            cross(bx - ax, by - ay, bz - az, dx - ax, dy - ay, dz - az, f2x, f2y, f2z);
+        }
+        MeshMath::NormalizeFaces(f1x + row, f1y + row, f1z + row, faceEnd - row);
+        MeshMath::NormalizeFaces(f2x + row, f2y + row, f2z + row, faceEnd - row);
+        for (float* face : {f1x, f1y, f1z, f2x, f2y, f2z}) {
+            for (int b = 1; b <= bands; ++b) face[b * row] = face[b * row + n] = 0;
+            std::fill(face + (bands + 1) * row, face + (r1 - r0 + 1) * row + 4, 0.0f);
+        }
+
+        const int vertexEnd = roundUp((r1 - r0) * row);
+        for (int w = 0; w < vertexEnd; w += 4) {
+            Float4 x = Float4::Splat(0), y = x, z = x;
+            const auto add = [&](const float* fx, const float* fy, const float* fz, int slot) {
+                x = x + Float4::Load(fx + slot);
+                y = y + Float4::Load(fy + slot);
+                z = z + Float4::Load(fz + slot);
+            };
+            const auto quad = [&](auto corner, int slot) {
+                if constexpr (inFirst(corner)) add(f1x, f1y, f1z, slot);
+                if constexpr (inSecond(corner)) add(f2x, f2y, f2z, slot);
+            };
+            quad(std::integral_constant<int, 3>{}, w);
+            quad(std::integral_constant<int, 2>{}, w + 1);
+            quad(std::integral_constant<int, 1>{}, w + row);
+            quad(std::integral_constant<int, 0>{}, w + row + 1);
+            x.Store(nx + w);
+            y.Store(ny + w);
+            z.Store(nz + w);
+        }
+        if (shareSeams) {
+            for (int r = 0; r < r1 - r0; ++r) {
+                for (float* normal : {nx, ny, nz}) {
+                    float* ring = normal + r * row;
+                    ring[0] = ring[n - 1] = ring[0] + ring[n - 1];
+                }
+            }
+        }
+        MeshMath::NormalizeFaces(nx, ny, nz, vertexEnd);
+        for (int r = 0; r < r1 - r0; ++r) {
+            Vector3* normal = &normals[static_cast<size_t>(start + (r0 + r) * n)];
+            const int w = r * row;
+            for (int j = 0; j < n; ++j) normal[j] = Vector3(nx[w + j], ny[w + j], nz[w + j]);
+        }
+
+        const size_t list = static_cast<size_t>(submeshIndex);
+        uint32_t* triangle = (*submeshes)[list].data() + triangleEnds_[list];
+        for (int band = r0; band < r0 + bands; ++band) {
+            const int first = start + band * n;
+            const auto vertex = [&](int corner, int j) {
+                return static_cast<uint32_t>(first + (corner / 2) * n + j + corner % 2);
+            };
+            for (int j = 0; j + 1 < n; ++j, triangle += 6) {
+                const uint32_t a = vertex(q.a, j), b = vertex(q.b, j), c = vertex(q.c, j), d = vertex(q.d, j);
+                triangle[0] = a, triangle[1] = d, triangle[2] = c;
+                triangle[3] = a, triangle[4] = b, triangle[5] = d;
+            }
+        }
+        triangleEnds_[list] = static_cast<size_t>(triangle - (*submeshes)[list].data());
+        // The run's last band is the next run's band -1.
+        if (r1 < rings)
+            for (float* face : {f1x, f1y, f1z, f2x, f2y, f2z})
+                std::copy(face + bands * row, face + (bands + 1) * row, face);
+    }
+    gridEnd_ = std::max(gridEnd_, start + rings * n);
+}
+
+template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Exterior>(int, int, int, int,
+                                                                                          bool);
+template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Interior>(int, int, int, int,
+                                                                                          bool);
+
 void MeshGenerationState::CreateEdgeVertsTrisAndUvs(int vertsPerRing, int submeshIndex,
                                                     const TextureLayerSettings& textureLayer, bool flip) {
-    // The first (side 1) and last (side 2) point of each ring of layers A (from vertex 0) and B.
+    // The first (side 1) and last (side 2) point of each ring of layers A (from vertex 0) and B, as
+    // rings of two points.
     const int n = vertsPerRing;
     const int k = static_cast<int>(sampled.size());
     for (int side = 0; side < 2; ++side) {
         const int start = AppendVertices(2 * k);
         const int corner = side == 0 ? 0 : n - 1;
         for (int i = 0; i < k; ++i) {
-            const int a = start + 2 * i, b = a + 1;
-            vertices[static_cast<size_t>(a)] = vertices[static_cast<size_t>(n * i + corner)];
-            vertices[static_cast<size_t>(b)] = vertices[static_cast<size_t>(n * k + n * i + corner)];
-            colors[static_cast<size_t>(a)] = colors[static_cast<size_t>(b)] =
-                profiles_[static_cast<size_t>(i)].color;
-            if (i == 0) continue;
-            // The two sides face opposite ways.
-            if ((side == 0) == flip)
-                DrawQuad(a - 2, b - 2, a, b, submeshIndex);
-            else
-                DrawQuad(a, b, a - 2, b - 2, submeshIndex);
+            const size_t a = static_cast<size_t>(start + 2 * i);
+            vertices[a] = vertices[static_cast<size_t>(n * i + corner)];
+            vertices[a + 1] = vertices[static_cast<size_t>(n * k + n * i + corner)];
+            colors[a] = colors[a + 1] = profiles_[static_cast<size_t>(i)].color;
         }
+        // The two sides face opposite ways.
+        if ((side == 0) == flip)
+            TrianglifyGrid<GridQuads::Exterior>(2, start, k, submeshIndex, false);
+        else
+            TrianglifyGrid<GridQuads::NextRingFirst>(2, start, k, submeshIndex, false);
         CreateUVS(textureLayer, start, distances_.data(), thicknesses.data(), k, 2);
     }
 }
@@ -143,16 +281,11 @@ void MeshGenerationState::TrianglifyRingToCenter(int baseIndex, int centerIndex,
 }
 
 void MeshGenerationState::CreateNormals() {
-    // The faces have added their normals (DrawTri); the seam pairs share theirs.
-    for (const auto& [x, y] : smoothNormals) {
-        const Vector3 shared = normals[static_cast<size_t>(x)] + normals[static_cast<size_t>(y)];
-        normals[static_cast<size_t>(x)] = shared;
-        normals[static_cast<size_t>(y)] = shared;
-    }
-    // Every normal normalized, as a face's is, a run at a time.
+    // The faces of the plates have added their normals (DrawTri); every such normal normalized, as a
+    // face's is, a run at a time.
     constexpr size_t RUN = 256;
     float x[RUN], y[RUN], z[RUN];
-    for (size_t first = 0; first < normals.size(); first += RUN) {
+    for (size_t first = static_cast<size_t>(gridEnd_); first < normals.size(); first += RUN) {
         const size_t count = std::min(RUN, normals.size() - first);
         Vector3* run = &normals[first];
         for (size_t t = 0; t < count; ++t) x[t] = run[t].x, y[t] = run[t].y, z[t] = run[t].z;
