@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -91,6 +93,63 @@ struct Float4 {
 #endif
 };
 
+// The points v[t], t < count, as the lists x, y and z, and back; four at a time where the processor
+// has the lanes.
+inline void SplitPoints(const engine::Vector3* v, int count, float* x, float* y, float* z) {
+    int t = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(engine::Vector3) == 3 * sizeof(float));
+    for (; t + 4 <= count; t += 4) {
+        const float* p = &v[t].x;
+        // a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3
+        const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+        const __m128 x03 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 3, 0));  // x0 x1 . .
+        const __m128 x12 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2));  // x2 . x3 .
+        const __m128 y01 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1));  // y0 . y1 .
+        const __m128 y23 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3));  // y2 . y3 .
+        const __m128 z01 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2));  // z0 . z1 .
+        const __m128 z23 = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0));  // z2 . z3 .
+        _mm_storeu_ps(x + t, _mm_shuffle_ps(x03, x12, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(y + t, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storeu_ps(z + t, _mm_shuffle_ps(z01, z23, _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+#endif
+    for (; t < count; ++t) x[t] = v[t].x, y[t] = v[t].y, z[t] = v[t].z;
+}
+
+inline void JoinPoints(const float* x, const float* y, const float* z, int count, engine::Vector3* v) {
+    int t = 0;
+#if defined(__SSE2__)
+    for (; t + 4 <= count; t += 4) {
+        const __m128 vx = _mm_loadu_ps(x + t), vy = _mm_loadu_ps(y + t), vz = _mm_loadu_ps(z + t);
+        const __m128 xy01 = _mm_unpacklo_ps(vx, vy);                            // x0 y0 x1 y1
+        const __m128 z0x1 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(1, 1, 0, 0));    // z0 . x1 .
+        const __m128 y1z1 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(1, 1, 1, 1));    // y1 . z1 .
+        const __m128 xy23 = _mm_unpackhi_ps(vx, vy);                            // x2 y2 x3 y3
+        const __m128 z2x3 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(3, 3, 2, 2));    // z2 . x3 .
+        const __m128 y3z3 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(3, 3, 3, 3));    // y3 . z3 .
+        float* p = &v[t].x;
+        _mm_storeu_ps(p, _mm_shuffle_ps(xy01, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(p + 4, _mm_shuffle_ps(y1z1, xy23, _MM_SHUFFLE(1, 0, 2, 0)));
+        _mm_storeu_ps(p + 8, _mm_shuffle_ps(z2x3, y3z3, _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+#endif
+    for (; t < count; ++t) v[t] = engine::Vector3(x[t], y[t], z[t]);
+}
+
+// to[t] = from[t] + offset for t < count, four at a time where the processor has the lanes.
+inline void AddToEach(const uint32_t* from, size_t count, uint32_t offset, uint32_t* to) {
+    size_t t = 0;
+#if defined(__SSE2__)
+    const __m128i add = _mm_set1_epi32(static_cast<int>(offset));
+    for (; t + 4 <= count; t += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + t));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + t), _mm_add_epi32(v, add));
+    }
+#endif
+    for (; t < count; ++t) to[t] = from[t] + offset;
+}
+
 // v[t] = sqrt(v[t]) for t < count, each as std::sqrt rounds.
 inline void SquareRoots(float* v, int count) {
     int t = 0;
@@ -98,18 +157,27 @@ inline void SquareRoots(float* v, int count) {
     for (; t < count; ++t) v[t] = std::sqrt(v[t]);
 }
 
-// The faces (x[t], y[t], z[t]), t < count, made unit in place as a face normal is: scaled by the
-// reciprocal of Vector3::Magnitude, or zero where that is EPSILON or less.
+// Four faces made unit as a face normal is: scaled by the reciprocal of Vector3::Magnitude, or zero
+// where that is EPSILON or less.
+// Where `limit` is not EPSILON in a lane, that lane's face is zero unless its magnitude is above it.
+inline void NormalizeFaces(Float4& x, Float4& y, Float4& z,
+                           Float4 limit = Float4::Splat(engine::Mathf::EPSILON)) {
+    const Float4 length = Sqrt(x * x + y * y + z * z);
+    const Float4 inverse = Float4::Splat(1.0f) / length;
+    x = ZeroUnlessAbove(x * inverse, length, limit);
+    y = ZeroUnlessAbove(y * inverse, length, limit);
+    z = ZeroUnlessAbove(z * inverse, length, limit);
+}
+
+// The faces (x[t], y[t], z[t]), t < count, made unit in place.
 inline void NormalizeFaces(float* x, float* y, float* z, int count) {
     int t = 0;
-    const Float4 epsilon = Float4::Splat(engine::Mathf::EPSILON), one = Float4::Splat(1.0f);
     for (; t + 4 <= count; t += 4) {
-        const Float4 fx = Float4::Load(x + t), fy = Float4::Load(y + t), fz = Float4::Load(z + t);
-        const Float4 length = Sqrt(fx * fx + fy * fy + fz * fz);
-        const Float4 inverse = one / length;
-        ZeroUnlessAbove(fx * inverse, length, epsilon).Store(x + t);
-        ZeroUnlessAbove(fy * inverse, length, epsilon).Store(y + t);
-        ZeroUnlessAbove(fz * inverse, length, epsilon).Store(z + t);
+        Float4 fx = Float4::Load(x + t), fy = Float4::Load(y + t), fz = Float4::Load(z + t);
+        NormalizeFaces(fx, fy, fz);
+        fx.Store(x + t);
+        fy.Store(y + t);
+        fz.Store(z + t);
     }
     for (; t < count; ++t) {
         engine::Vector3 face(x[t], y[t], z[t]);

@@ -2,6 +2,7 @@
 // normals of the ring modes.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -94,62 +95,73 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
     constexpr auto inFirst = [](int corner) { return corner != q.b; };
     constexpr auto inSecond = [](int corner) { return corner != q.c; };
     const int n = pointsPerRing;
-    // The buffers hold rows of n + 1 floats. Ring r of a run at 1 + r * row in `px, py, pz`; the faces
-    // of band b of the quad j at slot (b + 1) * row + j + 1 in `f1*` (a, d, c) and `f2*` (a, b, d), with
-    // slots j = -1 and n - 1, band -1 before the path's first and band rings - 1, zero. Then vertex j of
-    // ring r, at w = r * row + j, meets the quads (r - 1, j - 1), (r - 1, j), (r, j - 1) and (r, j), in the
-    // order of the list, at the slots w, w + 1, w + row and w + row + 1, as its corners 3, 2, 1 and 0;
-    // adding zero for a missing face leaves the sum as it is, since a sum from zero is never -0.
-    const int row = n + 1;
-    const int runRings = std::max(1, 1024 / row);
-    const size_t size = static_cast<size_t>((runRings + 2) * row + 8);
-    std::vector<float> buffer(13 * size);
+    // A run of rings at a time, as lists of floats: the points of the run's rings and the one after in
+    // `px, py, pz`, point j of ring r at r * n + j; the faces of band b (between rings b and b + 1) of
+    // the quad j in `f1*` (a, d, c) and `f2*` (a, b, d) at slot (b + 1) * n + j, where slot j = n - 1
+    // and the bands before the path's first ring and after its last are zero; the finished normals of the
+    // run's rings in `nx, ny, nz`. Point w = r * n + j meets the quads (r - 1, j - 1), (r - 1, j),
+    // (r, j - 1) and (r, j), in the order of the list, at the slots w - 1, w, w + n - 1 and w + n, as
+    // their corners 3, 2, 1 and 0; adding zero for a missing face leaves the sum as it is, since a sum
+    // from zero is never -0.
+    const int runRings = std::max(1, 1024 / n);
+    const size_t size = static_cast<size_t>((runRings + 2) * n + 8);
+    std::vector<float> buffer(12 * size + 1);
     float* const px = buffer.data();
     float *const py = px + size, *const pz = py + size;
-    float *const f1x = pz + size, *const f1y = f1x + size, *const f1z = f1y + size;
+    // One zero before the faces, for slot -1.
+    float *const f1x = pz + size + 1, *const f1y = f1x + size, *const f1z = f1y + size;
     float *const f2x = f1z + size, *const f2y = f2x + size, *const f2z = f2y + size;
     float *const nx = f2z + size, *const ny = nx + size, *const nz = ny + size;
-    // The point of a quad's corner from its slot.
-    constexpr auto from = [](int corner, int rowLength) { return (corner / 2 - 1) * rowLength + corner % 2; };
-    const int oa = from(q.a, row), ob = from(q.b, row), oc = from(q.c, row), od = from(q.d, row);
+    // Per slot of a run, the magnitude a face must exceed not to be zero: none for slot n - 1.
+    std::vector<float> limits(size);
+    for (size_t s = 0; s < size; ++s)
+        limits[s] = static_cast<int>(s % static_cast<size_t>(n)) == n - 1 ? std::numeric_limits<float>::infinity()
+                                                                        : engine::Mathf::EPSILON;
+    // The point of a quad's corner from the quad's slot in its band.
+    constexpr auto from = [](int corner, int ringLength) { return (corner / 2) * ringLength + corner % 2; };
+    const int oa = from(q.a, n), ob = from(q.b, n), oc = from(q.c, n), od = from(q.d, n);
     const auto roundUp = [](int count) { return (count + 3) / 4 * 4; };
+    // The triangles of band 0; every other band's are those plus its first vertex.
+    std::vector<uint32_t> bandTriangles;
+    bandTriangles.reserve(6 * static_cast<size_t>(n - 1));
+    for (int j = 0; j + 1 < n; ++j)
+        for (int corner : {q.a, q.d, q.c, q.a, q.b, q.d})
+            bandTriangles.push_back(static_cast<uint32_t>(from(corner, n) + j));
+    const size_t perBand = bandTriangles.size();
 
     for (int r0 = 0; r0 < rings; r0 += runRings) {
         const int r1 = std::min(rings, r0 + runRings);
         const int bands = std::min(r1, rings - 1) - r0;
-        for (int r = 0; r <= bands; ++r) {
-            const Vector3* v = &vertices[static_cast<size_t>(start + (r0 + r) * n)];
-            const int p = 1 + r * row;
-            for (int j = 0; j < n; ++j) px[p + j] = v[j].x, py[p + j] = v[j].y, pz[p + j] = v[j].z;
-        }
-        const int faceEnd = row + roundUp(bands * row);
-        for (int f = row; f < faceEnd; f += 4) {
+        MeshMath::SplitPoints(&vertices[static_cast<size_t>(start + r0 * n)], (bands + 1) * n, px, py, pz);
+        const int faceEnd = roundUp(bands * n);
+        for (int s = 0; s < faceEnd; s += 4) {
             const auto at = [&](int offset) {
-                const int i = f + offset;
+                const int i = s + offset;
                 return std::array<Float4, 3>{Float4::Load(px + i), Float4::Load(py + i), Float4::Load(pz + i)};
             };
             const auto [ax, ay, az] = at(oa);
             const auto [bx, by, bz] = at(ob);
             const auto [cx, cy, cz] = at(oc);
             const auto [dx, dy, dz] = at(od);
-            const auto cross = [&](Float4 ux, Float4 uy, Float4 uz, Float4 vx, Float4 vy, Float4 vz, float* x,
-                                   float* y, float* z) {
-                (uy * vz - uz * vy).Store(x + f);
-                (uz * vx - ux * vz).Store(y + f);
-                (ux * vy - uy * vx).Store(z + f);
+            const Float4 limit = Float4::Load(&limits[static_cast<size_t>(s)]);
+            const int slot = n + s;
+            const auto face = [&](Float4 ux, Float4 uy, Float4 uz, Float4 vx, Float4 vy, Float4 vz, float* x,
+                                  float* y, float* z) {
+                Float4 cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+                MeshMath::NormalizeFaces(cx, cy, cz, limit);
+                cx.Store(x + slot);
+                cy.Store(y + slot);
+                cz.Store(z + slot);
             };
-            cross(dx - ax, dy - ay, dz - az, cx - ax, cy - ay, cz - az, f1x, f1y, f1z);
-            cross(bx - ax, by - ay, bz - az, dx - ax, dy - ay, dz - az, f2x, f2y, f2z);
+            face(dx - ax, dy - ay, dz - az, cx - ax, cy - ay, cz - az, f1x, f1y, f1z);
+            face(bx - ax, by - ay, bz - az, dx - ax, dy - ay, dz - az, f2x, f2y, f2z);
         }
-        MeshMath::NormalizeFaces(f1x + row, f1y + row, f1z + row, faceEnd - row);
-        MeshMath::NormalizeFaces(f2x + row, f2y + row, f2z + row, faceEnd - row);
-        for (float* face : {f1x, f1y, f1z, f2x, f2y, f2z}) {
-            for (int b = 1; b <= bands; ++b) face[b * row] = face[b * row + n] = 0;
-            std::fill(face + (bands + 1) * row, face + (r1 - r0 + 1) * row + 4, 0.0f);
-        }
+        // No band after the last ring (and nothing from the lanes beyond the run's faces).
+        for (float* face : {f1x, f1y, f1z, f2x, f2y, f2z})
+            std::fill(face + (bands + 1) * n, face + (r1 - r0 + 1) * n + 4, 0.0f);
 
-        const int vertexEnd = roundUp((r1 - r0) * row);
-        for (int w = 0; w < vertexEnd; w += 4) {
+        const int count = (r1 - r0) * n;
+        for (int w = 0; w < roundUp(count); w += 4) {
             Float4 x = Float4::Splat(0), y = x, z = x;
             const auto add = [&](const float* fx, const float* fy, const float* fz, int slot) {
                 x = x + Float4::Load(fx + slot);
@@ -160,10 +172,11 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
                 if constexpr (inFirst(corner)) add(f1x, f1y, f1z, slot);
                 if constexpr (inSecond(corner)) add(f2x, f2y, f2z, slot);
             };
-            quad(std::integral_constant<int, 3>{}, w);
-            quad(std::integral_constant<int, 2>{}, w + 1);
-            quad(std::integral_constant<int, 1>{}, w + row);
-            quad(std::integral_constant<int, 0>{}, w + row + 1);
+            quad(std::integral_constant<int, 3>{}, w - 1);
+            quad(std::integral_constant<int, 2>{}, w);
+            quad(std::integral_constant<int, 1>{}, w + n - 1);
+            quad(std::integral_constant<int, 0>{}, w + n);
+            if (!shareSeams) MeshMath::NormalizeFaces(x, y, z);
             x.Store(nx + w);
             y.Store(ny + w);
             z.Store(nz + w);
@@ -171,36 +184,23 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
         if (shareSeams) {
             for (int r = 0; r < r1 - r0; ++r) {
                 for (float* normal : {nx, ny, nz}) {
-                    float* ring = normal + r * row;
+                    float* ring = normal + r * n;
                     ring[0] = ring[n - 1] = ring[0] + ring[n - 1];
                 }
             }
+            MeshMath::NormalizeFaces(nx, ny, nz, count);
         }
-        MeshMath::NormalizeFaces(nx, ny, nz, vertexEnd);
-        for (int r = 0; r < r1 - r0; ++r) {
-            Vector3* normal = &normals[static_cast<size_t>(start + (r0 + r) * n)];
-            const int w = r * row;
-            for (int j = 0; j < n; ++j) normal[j] = Vector3(nx[w + j], ny[w + j], nz[w + j]);
-        }
+        MeshMath::JoinPoints(nx, ny, nz, count, &normals[static_cast<size_t>(start + r0 * n)]);
 
         const size_t list = static_cast<size_t>(submeshIndex);
         uint32_t* triangle = (*submeshes)[list].data() + triangleEnds_[list];
-        for (int band = r0; band < r0 + bands; ++band) {
-            const int first = start + band * n;
-            const auto vertex = [&](int corner, int j) {
-                return static_cast<uint32_t>(first + (corner / 2) * n + j + corner % 2);
-            };
-            for (int j = 0; j + 1 < n; ++j, triangle += 6) {
-                const uint32_t a = vertex(q.a, j), b = vertex(q.b, j), c = vertex(q.c, j), d = vertex(q.d, j);
-                triangle[0] = a, triangle[1] = d, triangle[2] = c;
-                triangle[3] = a, triangle[4] = b, triangle[5] = d;
-            }
-        }
+        for (int band = r0; band < r0 + bands; ++band, triangle += perBand)
+            MeshMath::AddToEach(bandTriangles.data(), perBand, static_cast<uint32_t>(start + band * n), triangle);
         triangleEnds_[list] = static_cast<size_t>(triangle - (*submeshes)[list].data());
         // The run's last band is the next run's band -1.
         if (r1 < rings)
             for (float* face : {f1x, f1y, f1z, f2x, f2y, f2z})
-                std::copy(face + bands * row, face + (bands + 1) * row, face);
+                std::copy(face + bands * n, face + (bands + 1) * n, face);
     }
     gridEnd_ = std::max(gridEnd_, start + rings * n);
 }
