@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "curve/geometry/Errors.h"
 #include "curve/mesh/MeshGenerationState.h"
@@ -86,21 +87,46 @@ class MeshGenerationState::TubeRings {
 public:
     explicit TubeRings(const MeshGenerationState& state) : state_(state) {}
 
+    // The points four at a time, as lists of x, y and z.
     void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
+        using MeshMath::Float4;
         const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
-        const std::vector<Angle>& angles = Angles(n, profile.arc, profile.rotation);
+        Angles(n, profile.arc, profile.rotation);
         const Vector3 axis = point.tangent.Normalized();
         const Vector3& r = point.reference;
         const Vector3 across = Vector3::Cross(axis, r);
         const float along = Vector3::Dot(axis, r);
         const float radiusA = profile.size + offsetA, radiusB = profile.size + offsetB;
+        const size_t lanes = cosines_.size();
+        points_.resize(6 * lanes);
+        float *const ax = points_.data(), *const ay = ax + lanes, *const az = ay + lanes;
+        float *const bx = az + lanes, *const by = bx + lanes, *const bz = by + lanes;
+        const Float4 alongV = Float4::Splat(along), radiusAV = Float4::Splat(radiusA),
+                     radiusBV = Float4::Splat(radiusB);
+        for (size_t j = 0; j < lanes; j += 4) {
+            const Float4 cosine = Float4::Load(&cosines_[j]), sine = Float4::Load(&sines_[j]);
+            const Float4 third = alongV * Float4::Load(&oneMinusCosines_[j]);
+            // r cos + across sin + axis (along (1 - cos)), then the position plus that times the radius.
+            const auto component = [&](float rc, float acrossc, float axisc, float positionc, float* outA,
+                                       float* outB) {
+                const Float4 turned =
+                    Float4::Splat(rc) * cosine + Float4::Splat(acrossc) * sine + Float4::Splat(axisc) * third;
+                (Float4::Splat(positionc) + turned * radiusAV).Store(outA + j);
+                (Float4::Splat(positionc) + turned * radiusBV).Store(outB + j);
+            };
+            component(r.x, across.x, axis.x, point.position.x, ax, bx);
+            component(r.y, across.y, axis.y, point.position.y, ay, by);
+            component(r.z, across.z, axis.z, point.position.z, az, bz);
+        }
+        if (stride == 1) {
+            MeshMath::JoinPoints(ax, ay, az, n, a);
+            if (b) MeshMath::JoinPoints(bx, by, bz, n, b);
+            return;
+        }
         for (int j = 0; j < n; ++j) {
-            const Angle& angle = angles[static_cast<size_t>(j)];
-            const Vector3 turned =
-                r * angle.cosine + across * angle.sine + axis * (along * angle.oneMinusCosine);
-            a[j * stride] = point.position + turned * radiusA;
-            if (b) b[j * stride] = point.position + turned * radiusB;
+            a[j * stride] = Vector3(ax[j], ay[j], az[j]);
+            if (b) b[j * stride] = Vector3(bx[j], by[j], bz[j]);
         }
     }
 
@@ -108,40 +134,42 @@ public:
     Vector3 Point(int ring, int index, int n, float offset) const {
         const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
-        const Angle& angle = Angles(n, profile.arc, profile.rotation)[static_cast<size_t>(index)];
+        Angles(n, profile.arc, profile.rotation);
+        const size_t i = static_cast<size_t>(index);
         const Vector3 axis = point.tangent.Normalized();
         const Vector3& r = point.reference;
-        const Vector3 turned = r * angle.cosine + Vector3::Cross(axis, r) * angle.sine +
-                               axis * (Vector3::Dot(axis, r) * angle.oneMinusCosine);
+        const Vector3 turned = r * cosines_[i] + Vector3::Cross(axis, r) * sines_[i] +
+                               axis * (Vector3::Dot(axis, r) * oneMinusCosines_[i]);
         return point.position + turned * (profile.size + offset);
     }
 
 private:
-    struct Angle {
-        float cosine, sine, oneMinusCosine;
-    };
-    const std::vector<Angle>& Angles(int n, float arc, float rotation) const {
-        if (n != count_ || arc != arc_ || rotation != rotation_ || angles_.empty()) {
-            count_ = n;
-            arc_ = arc;
-            rotation_ = rotation;
-            angles_.clear();
-            for (int i = 0; i < n; ++i) {
-                // The missing part of a partial arc is centred on the rolled reference.
-                const float degrees =
-                    static_cast<float>(i) * arc / (n - 1) + (360.0f - arc) * 0.5f + rotation;
-                const float radians = degrees * engine::Mathf::DEG2RAD;
-                const float cosine = std::cos(radians);
-                angles_.push_back({cosine, std::sin(radians), 1 - cosine});
-            }
+    // The angles' cosines, sines and one minus the cosines, in lists padded to whole fours.
+    void Angles(int n, float arc, float rotation) const {
+        if (n == count_ && arc == arc_ && rotation == rotation_ && !cosines_.empty()) return;
+        count_ = n;
+        arc_ = arc;
+        rotation_ = rotation;
+        const size_t lanes = (static_cast<size_t>(n) + 3) / 4 * 4;
+        cosines_.assign(lanes, 0);
+        sines_.assign(lanes, 0);
+        oneMinusCosines_.assign(lanes, 0);
+        for (int i = 0; i < n; ++i) {
+            // The missing part of a partial arc is centred on the rolled reference.
+            const float degrees = static_cast<float>(i) * arc / (n - 1) + (360.0f - arc) * 0.5f + rotation;
+            const float radians = degrees * engine::Mathf::DEG2RAD;
+            const size_t k = static_cast<size_t>(i);
+            cosines_[k] = std::cos(radians);
+            sines_[k] = std::sin(radians);
+            oneMinusCosines_[k] = 1 - cosines_[k];
         }
-        return angles_;
     }
 
     const MeshGenerationState& state_;
     mutable int count_ = 0;
     mutable float arc_ = 0, rotation_ = 0;
-    mutable std::vector<Angle> angles_;
+    mutable std::vector<float> cosines_, sines_, oneMinusCosines_;
+    mutable std::vector<float> points_;  // a ring's points at the two radii, as lists
 };
 
 // A straight strip across the path, from C + S size to C - S size, with U the rolled reference,
@@ -341,13 +369,27 @@ void MeshGenerationState::SampleRings() {
     distances_.reserve(sampled.size());
     thicknesses.reserve(sampled.size());
     profiles_.reserve(sampled.size());
+    // A profile without keyframes has its constant at every distance, taken once; a distance that is not
+    // finite still goes to the lookups, which name it.
+    const auto constant = [](const auto& sampler) {
+        using Value = std::decay_t<decltype(sampler.ConstValue())>;
+        return sampler.UseKeyframes() ? std::optional<Value>() : std::optional<Value>(sampler.ConstValue());
+    };
+    const std::optional<float> size = constant(sizeSampler), rotation = constant(rotationSampler),
+                               thickness = constant(thicknessSampler), arc = constant(tubeArcSampler);
+    const std::optional<engine::Color> color = constant(colorSampler);
+    const std::optional<Color32> color32 = color ? std::optional(Color32::FromColor(*color)) : std::nullopt;
     for (const PointOnCurve& point : sampled) {
         const float d = point.distanceFromStartOfCurve;
-        const float thickness = GetThicknessAtDistance(d);
-        profiles_.push_back({std::max(0.0f, GetSizeAtDistance(d)), GetRotationAtDistance(d), thickness,
-                             GetTubeArcAtDistance(d), GetColorAtDistance(d)});
+        const bool finite = std::isfinite(d);
+        const auto at = [&](const auto& value, auto lookup) { return value && finite ? *value : lookup(d); };
+        const float ringThickness = at(thickness, [&](float x) { return GetThicknessAtDistance(x); });
+        profiles_.push_back({std::max(0.0f, at(size, [&](float x) { return GetSizeAtDistance(x); })),
+                             at(rotation, [&](float x) { return GetRotationAtDistance(x); }), ringThickness,
+                             at(arc, [&](float x) { return GetTubeArcAtDistance(x); }),
+                             at(color32, [&](float x) { return GetColorAtDistance(x); })});
         distances_.push_back(d);
-        thicknesses.push_back(thickness);
+        thicknesses.push_back(ringThickness);
     }
 }
 
@@ -415,22 +457,27 @@ void MeshGenerationState::LayerUVs(int start, int pointsPerRing, const TextureLa
     // together, then summed ring by ring in order.
     std::vector<float> ringLengths(static_cast<size_t>(k));
     if (layer.textureGenMode != TextureGenerationMode::Stretch) {
-        // A run of rings at a time, in a small buffer.
-        const int ringsAtOnce = std::max(1, 1024 / (n - 1));
-        std::vector<float> steps(static_cast<size_t>(ringsAtOnce * (n - 1)));
+        // A run of rings at a time, as lists of x, y and z: the distance from each point to the next
+        // four at a time (those from a ring's last point to the next ring's first are not used).
+        using MeshMath::Float4;
+        const int ringsAtOnce = std::max(1, 1024 / n);
+        const size_t size = static_cast<size_t>(ringsAtOnce * n + 8);
+        std::vector<float> buffer(4 * size);
+        float *const x = buffer.data(), *const y = x + size, *const z = y + size, *const steps = z + size;
         for (int first = 0; first < k; first += ringsAtOnce) {
             const int last = std::min(k, first + ringsAtOnce);
-            const Vector3* v = &vertices[static_cast<size_t>(start + n * first)];
-            int t = 0;
-            for (int i = 0; i < (last - first) * n; i += n)
-                for (int j = i + 1; j < i + n; ++j, ++t)
-                    steps[t] =
-                        Vector3(v[j - 1].x - v[j].x, v[j - 1].y - v[j].y, v[j - 1].z - v[j].z).SqrMagnitude();
-            MeshMath::SquareRoots(steps.data(), t);
-            t = 0;
+            const int count = (last - first) * n;
+            MeshMath::SplitPoints(&vertices[static_cast<size_t>(start + n * first)], count, x, y, z);
+            for (int t = 0; t + 1 < count; t += 4) {
+                const Float4 dx = Float4::Load(x + t) - Float4::Load(x + t + 1);
+                const Float4 dy = Float4::Load(y + t) - Float4::Load(y + t + 1);
+                const Float4 dz = Float4::Load(z + t) - Float4::Load(z + t + 1);
+                Sqrt(dx * dx + dy * dy + dz * dz).Store(steps + t);
+            }
             for (int i = first; i < last; ++i) {
+                const float* step = steps + (i - first) * n;
                 float length = 0;
-                for (int j = 1; j < n; ++j) length += steps[static_cast<size_t>(t++)];
+                for (int j = 0; j + 1 < n; ++j) length += step[j];
                 ringLengths[static_cast<size_t>(i)] = length;
             }
         }

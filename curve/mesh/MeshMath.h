@@ -150,13 +150,6 @@ inline void AddToEach(const uint32_t* from, size_t count, uint32_t offset, uint3
     for (; t < count; ++t) to[t] = from[t] + offset;
 }
 
-// v[t] = sqrt(v[t]) for t < count, each as std::sqrt rounds.
-inline void SquareRoots(float* v, int count) {
-    int t = 0;
-    for (; t + 4 <= count; t += 4) Sqrt(Float4::Load(v + t)).Store(v + t);
-    for (; t < count; ++t) v[t] = std::sqrt(v[t]);
-}
-
 // Four faces made unit as a face normal is: scaled by the reciprocal of Vector3::Magnitude, or zero
 // where that is EPSILON or less.
 // Where `limit` is not EPSILON in a lane, that lane's face is zero unless its magnitude is above it.

@@ -46,31 +46,30 @@ void MeshGenerationState::CreateUVS(const TextureLayerSettings& settings, int st
                                                                                : f / (n - 1);
     }
     const bool alongX = settings.textureDirection == TextureDirection::x;
+    // A band's coordinates: `along` with acrossAt(i) for point i.
+    const auto band = [&](float along, auto acrossAt) {
+        if (alongX)
+            for (int i = 0; i < n; ++i) uv[i] = Vector2(along, acrossAt(i));
+        else
+            for (int i = 0; i < n; ++i) uv[i] = Vector2(acrossAt(i), along);
+    };
+    const auto unscaled = [&](int i) { return across[static_cast<size_t>(i)]; };
     float tiles = 0;
     for (int c = 0; c < bands; ++c, uv += n) {
         const float d = distsFromStart[c];
         const float w = widths[c];
-        float along;
         switch (mode) {
             case TextureGenerationMode::Flat:
-                along = d * scale;
-                for (int i = 0; i < n; ++i) {
-                    const float v = w * scale * across[static_cast<size_t>(i)];
-                    uv[i] = alongX ? Vector2(along, v) : Vector2(v, along);
-                }
-                continue;
+                band(d * scale, [&, widthScale = w * scale](int i) { return widthScale * unscaled(i); });
+                break;
             case TextureGenerationMode::Tile:
                 // Square tiles however the width changes: a band's length over its mean width.
                 if (c >= 1) tiles += (d - distsFromStart[c - 1]) / ((widths[c - 1] + w) * 0.5f);
-                along = tiles * scale;
+                band(tiles * scale, unscaled);
                 break;
             default:  // Stretch
-                along = d / total;
+                band(d / total, unscaled);
                 break;
-        }
-        for (int i = 0; i < n; ++i) {
-            const float a = across[static_cast<size_t>(i)];
-            uv[i] = alongX ? Vector2(along, a) : Vector2(a, along);
         }
     }
 }
