@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace Marrowby::Quillon::MeshMath {
@@ -135,6 +136,23 @@ inline void JoinPoints(const float* x, const float* y, const float* z, int count
     }
 #endif
     for (; t < count; ++t) v[t] = engine::Vector3(x[t], y[t], z[t]);
+}
+
+// to[t] = (fixed, v[t]) if `fixedFirst`, else (v[t], fixed), for t < count; four at a time where the
+// processor has the lanes.
+inline void Pairs(float fixed, const float* v, int count, bool fixedFirst, engine::Vector2* to) {
+    int t = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(engine::Vector2) == 2 * sizeof(float));
+    const __m128 f = _mm_set1_ps(fixed);
+    for (; t + 4 <= count; t += 4) {
+        const __m128 values = _mm_loadu_ps(v + t);
+        float* p = &to[t].x;
+        _mm_storeu_ps(p, fixedFirst ? _mm_unpacklo_ps(f, values) : _mm_unpacklo_ps(values, f));
+        _mm_storeu_ps(p + 4, fixedFirst ? _mm_unpackhi_ps(f, values) : _mm_unpackhi_ps(values, f));
+    }
+#endif
+    for (; t < count; ++t) to[t] = fixedFirst ? engine::Vector2(fixed, v[t]) : engine::Vector2(v[t], fixed);
 }
 
 // to[t] = from[t] + offset for t < count, four at a time where the processor has the lanes.

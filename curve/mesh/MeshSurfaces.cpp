@@ -46,29 +46,28 @@ void MeshGenerationState::CreateUVS(const TextureLayerSettings& settings, int st
                                                                                : f / (n - 1);
     }
     const bool alongX = settings.textureDirection == TextureDirection::x;
-    // A band's coordinates: `along` with acrossAt(i) for point i.
-    const auto band = [&](float along, auto acrossAt) {
-        if (alongX)
-            for (int i = 0; i < n; ++i) uv[i] = Vector2(along, acrossAt(i));
-        else
-            for (int i = 0; i < n; ++i) uv[i] = Vector2(acrossAt(i), along);
+    std::vector<float> scaled(mode == TextureGenerationMode::Flat ? across.size() : 0);
+    // A band's coordinates: `along` with each across coordinate.
+    const auto band = [&](float along, const std::vector<float>& acrossOfBand) {
+        MeshMath::Pairs(along, acrossOfBand.data(), n, alongX, uv);
     };
-    const auto unscaled = [&](int i) { return across[static_cast<size_t>(i)]; };
     float tiles = 0;
     for (int c = 0; c < bands; ++c, uv += n) {
         const float d = distsFromStart[c];
         const float w = widths[c];
         switch (mode) {
             case TextureGenerationMode::Flat:
-                band(d * scale, [&, widthScale = w * scale](int i) { return widthScale * unscaled(i); });
+                for (int i = 0; i < n; ++i)
+                    scaled[static_cast<size_t>(i)] = w * scale * across[static_cast<size_t>(i)];
+                band(d * scale, scaled);
                 break;
             case TextureGenerationMode::Tile:
                 // Square tiles however the width changes: a band's length over its mean width.
                 if (c >= 1) tiles += (d - distsFromStart[c - 1]) / ((widths[c - 1] + w) * 0.5f);
-                band(tiles * scale, unscaled);
+                band(tiles * scale, across);
                 break;
             default:  // Stretch
-                band(d / total, unscaled);
+                band(d / total, across);
                 break;
         }
     }
