@@ -133,7 +133,7 @@ private:
     std::vector<std::vector<uint32_t>>* submeshes = nullptr;
     std::vector<size_t> triangleEnds_;  // per sub-mesh, how far its list is written
     int vertexEnd_ = 0;                 // how far the vertex lists are written
-    int gridEnd_ = 0;  // the vertices before it have their finished normals
+    int gridEnd_ = 0;                   // the vertices before it have their finished normals
     int numRings = 0;
     std::vector<PointOnCurve> sampled;
     std::vector<float> distances_;  // of the sampled points

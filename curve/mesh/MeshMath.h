@@ -59,14 +59,30 @@ struct Float4 {
 #if defined(__SSE2__)
     __m128 v;
 
-    static Float4 Load(const float* p) { return {_mm_loadu_ps(p)}; }
-    static Float4 Splat(float f) { return {_mm_set1_ps(f)}; }
-    void Store(float* p) const { _mm_storeu_ps(p, v); }
-    friend Float4 operator+(Float4 a, Float4 b) { return {_mm_add_ps(a.v, b.v)}; }
-    friend Float4 operator-(Float4 a, Float4 b) { return {_mm_sub_ps(a.v, b.v)}; }
-    friend Float4 operator*(Float4 a, Float4 b) { return {_mm_mul_ps(a.v, b.v)}; }
-    friend Float4 operator/(Float4 a, Float4 b) { return {_mm_div_ps(a.v, b.v)}; }
-    friend Float4 Sqrt(Float4 a) { return {_mm_sqrt_ps(a.v)}; }
+    static Float4 Load(const float* p) {
+        return {_mm_loadu_ps(p)};
+    }
+    static Float4 Splat(float f) {
+        return {_mm_set1_ps(f)};
+    }
+    void Store(float* p) const {
+        _mm_storeu_ps(p, v);
+    }
+    friend Float4 operator+(Float4 a, Float4 b) {
+        return {_mm_add_ps(a.v, b.v)};
+    }
+    friend Float4 operator-(Float4 a, Float4 b) {
+        return {_mm_sub_ps(a.v, b.v)};
+    }
+    friend Float4 operator*(Float4 a, Float4 b) {
+        return {_mm_mul_ps(a.v, b.v)};
+    }
+    friend Float4 operator/(Float4 a, Float4 b) {
+        return {_mm_div_ps(a.v, b.v)};
+    }
+    friend Float4 Sqrt(Float4 a) {
+        return {_mm_sqrt_ps(a.v)};
+    }
     // x where length > limit, else zero.
     friend Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
         return {_mm_and_ps(_mm_cmpgt_ps(length.v, limit.v), x.v)};
@@ -74,18 +90,34 @@ struct Float4 {
 #else
     float v[4];
 
-    static Float4 Load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
-    static Float4 Splat(float f) { return {{f, f, f, f}}; }
-    void Store(float* p) const { std::copy(v, v + 4, p); }
+    static Float4 Load(const float* p) {
+        return {{p[0], p[1], p[2], p[3]}};
+    }
+    static Float4 Splat(float f) {
+        return {{f, f, f, f}};
+    }
+    void Store(float* p) const {
+        std::copy(v, v + 4, p);
+    }
     template <class Op>
     friend Float4 Each(Float4 a, Float4 b, Op op) {
         return {{op(a.v[0], b.v[0]), op(a.v[1], b.v[1]), op(a.v[2], b.v[2]), op(a.v[3], b.v[3])}};
     }
-    friend Float4 operator+(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x + y; }); }
-    friend Float4 operator-(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x - y; }); }
-    friend Float4 operator*(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x * y; }); }
-    friend Float4 operator/(Float4 a, Float4 b) { return Each(a, b, [](float x, float y) { return x / y; }); }
-    friend Float4 Sqrt(Float4 a) { return Each(a, a, [](float x, float) { return std::sqrt(x); }); }
+    friend Float4 operator+(Float4 a, Float4 b) {
+        return Each(a, b, [](float x, float y) { return x + y; });
+    }
+    friend Float4 operator-(Float4 a, Float4 b) {
+        return Each(a, b, [](float x, float y) { return x - y; });
+    }
+    friend Float4 operator*(Float4 a, Float4 b) {
+        return Each(a, b, [](float x, float y) { return x * y; });
+    }
+    friend Float4 operator/(Float4 a, Float4 b) {
+        return Each(a, b, [](float x, float y) { return x / y; });
+    }
+    friend Float4 Sqrt(Float4 a) {
+        return Each(a, a, [](float x, float) { return std::sqrt(x); });
+    }
     friend Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
         Float4 r;
         for (int i = 0; i < 4; ++i) r.v[i] = length.v[i] > limit.v[i] ? x.v[i] : 0.0f;
@@ -123,12 +155,12 @@ inline void JoinPoints(const float* x, const float* y, const float* z, int count
 #if defined(__SSE2__)
     for (; t + 4 <= count; t += 4) {
         const __m128 vx = _mm_loadu_ps(x + t), vy = _mm_loadu_ps(y + t), vz = _mm_loadu_ps(z + t);
-        const __m128 xy01 = _mm_unpacklo_ps(vx, vy);                            // x0 y0 x1 y1
-        const __m128 z0x1 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(1, 1, 0, 0));    // z0 . x1 .
-        const __m128 y1z1 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(1, 1, 1, 1));    // y1 . z1 .
-        const __m128 xy23 = _mm_unpackhi_ps(vx, vy);                            // x2 y2 x3 y3
-        const __m128 z2x3 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(3, 3, 2, 2));    // z2 . x3 .
-        const __m128 y3z3 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(3, 3, 3, 3));    // y3 . z3 .
+        const __m128 xy01 = _mm_unpacklo_ps(vx, vy);                          // x0 y0 x1 y1
+        const __m128 z0x1 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(1, 1, 0, 0));  // z0 . x1 .
+        const __m128 y1z1 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(1, 1, 1, 1));  // y1 . z1 .
+        const __m128 xy23 = _mm_unpackhi_ps(vx, vy);                          // x2 y2 x3 y3
+        const __m128 z2x3 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(3, 3, 2, 2));  // z2 . x3 .
+        const __m128 y3z3 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(3, 3, 3, 3));  // y3 . z3 .
         float* p = &v[t].x;
         _mm_storeu_ps(p, _mm_shuffle_ps(xy01, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));
         _mm_storeu_ps(p + 4, _mm_shuffle_ps(y1z1, xy23, _MM_SHUFFLE(1, 0, 2, 0)));

@@ -113,8 +113,9 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
     // Per slot of a run, the magnitude a face must exceed not to be zero: none for slot n - 1.
     std::vector<float> limits(size);
     for (size_t s = 0; s < size; ++s)
-        limits[s] = static_cast<int>(s % static_cast<size_t>(n)) == n - 1 ? std::numeric_limits<float>::infinity()
-                                                                        : engine::Mathf::EPSILON;
+        limits[s] = static_cast<int>(s % static_cast<size_t>(n)) == n - 1
+                        ? std::numeric_limits<float>::infinity()
+                        : engine::Mathf::EPSILON;
     // The point of a quad's corner from the quad's slot in its band.
     constexpr auto from = [](int corner, int ringLength) { return (corner / 2) * ringLength + corner % 2; };
     const int oa = from(q.a, n), ob = from(q.b, n), oc = from(q.c, n), od = from(q.d, n);
@@ -135,7 +136,8 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
         for (int s = 0; s < faceEnd; s += 4) {
             const auto at = [&](int offset) {
                 const int i = s + offset;
-                return std::array<Float4, 3>{Float4::Load(px + i), Float4::Load(py + i), Float4::Load(pz + i)};
+                return std::array<Float4, 3>{Float4::Load(px + i), Float4::Load(py + i),
+                                             Float4::Load(pz + i)};
             };
             const auto [ax, ay, az] = at(oa);
             const auto [bx, by, bz] = at(ob);
@@ -193,7 +195,8 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
         const size_t list = static_cast<size_t>(submeshIndex);
         uint32_t* triangle = (*submeshes)[list].data() + triangleEnds_[list];
         for (int band = r0; band < r0 + bands; ++band, triangle += perBand)
-            MeshMath::AddToEach(bandTriangles.data(), perBand, static_cast<uint32_t>(start + band * n), triangle);
+            MeshMath::AddToEach(bandTriangles.data(), perBand, static_cast<uint32_t>(start + band * n),
+                                triangle);
         triangleEnds_[list] = static_cast<size_t>(triangle - (*submeshes)[list].data());
         // The run's last band is the next run's band -1.
         if (r1 < rings)
@@ -203,10 +206,10 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
     gridEnd_ = std::max(gridEnd_, start + rings * n);
 }
 
-template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Exterior>(int, int, int, int,
-                                                                                          bool);
-template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Interior>(int, int, int, int,
-                                                                                          bool);
+template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Exterior>(int, int, int,
+                                                                                            int, bool);
+template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Interior>(int, int, int,
+                                                                                            int, bool);
 
 void MeshGenerationState::CreateEdgeVertsTrisAndUvs(int vertsPerRing, int submeshIndex,
                                                     const TextureLayerSettings& textureLayer, bool flip) {
