@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "curve/geometry/Errors.h"
@@ -78,6 +79,21 @@ std::vector<PointOnCurve> PointsWithSpacing(const BezierCurve& path, float spaci
     return points;
 }
 
+// Points j < n of a ring from the lists ax, ay, az (and bx, by, bz): at a[j * stride] (and b[j * stride]
+// unless b is null).
+void WriteRing(const float* const (&fromA)[3], const float* const (&fromB)[3], int n, Vector3* a, Vector3* b,
+               int stride) {
+    if (stride == 1) {
+        MeshMath::JoinPoints(fromA[0], fromA[1], fromA[2], n, a);
+        if (b) MeshMath::JoinPoints(fromB[0], fromB[1], fromB[2], n, b);
+        return;
+    }
+    for (int j = 0; j < n; ++j) {
+        a[j * stride] = Vector3(fromA[0][j], fromA[1][j], fromA[2][j]);
+        if (b) b[j * stride] = Vector3(fromB[0][j], fromB[1][j], fromB[2][j]);
+    }
+}
+
 }  // namespace
 
 // An arc of a circle around the path, from (360 - arc) / 2 + roll to 360 - (360 - arc) / 2 + roll: the
@@ -119,15 +135,7 @@ public:
             component(r.y, across.y, axis.y, point.position.y, ay, by);
             component(r.z, across.z, axis.z, point.position.z, az, bz);
         }
-        if (stride == 1) {
-            MeshMath::JoinPoints(ax, ay, az, n, a);
-            if (b) MeshMath::JoinPoints(bx, by, bz, n, b);
-            return;
-        }
-        for (int j = 0; j < n; ++j) {
-            a[j * stride] = Vector3(ax[j], ay[j], az[j]);
-            if (b) b[j * stride] = Vector3(bx[j], by[j], bz[j]);
-        }
+        WriteRing({ax, ay, az}, {bx, by, bz}, n, a, b, stride);
     }
 
     // Point `index` of an n-point ring at `offset`.
@@ -218,53 +226,98 @@ public:
     explicit ExtrudeRings(const MeshGenerationState& state)
         : state_(state), sampler_(*state.extrudeSampler) {}
 
+    // The sections' samples of the ring as lists, then the points four at a time.
     void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
+        using MeshMath::Float4;
+        using MeshMath::Points4;
         const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
         const float d = point.distanceFromStartOfCurve;
         const ExtrudeSampler::SectionBlend blend = sampler_.BlendAt(d, state_.curve, true);
-        const std::vector<ExtrudeSampler::SectionSample>* lower =
-            blend.lower ? &Samples(*blend.lower, n) : nullptr;
-        const std::vector<ExtrudeSampler::SectionSample>* upper =
-            blend.upper ? &Samples(*blend.upper, n) : nullptr;
+        const size_t lanes = (static_cast<size_t>(n) + 3) / 4 * 4;
+        ring_.resize(15 * lanes);
+        float* list[15];
+        for (size_t l = 0; l < 15; ++l) list[l] = ring_.data() + l * lanes;
+        const float* lower = blend.lower ? Samples(*blend.lower, n) : nullptr;
+        const float* upper = blend.upper ? Samples(*blend.upper, n) : nullptr;
+        if (!lower) {
+            // No keyframe on the path: the sampler's own answer.
+            for (int j = 0; j < n; ++j) {
+                Vector3 reference, tangent;
+                const Vector3 position = sampler_.SampleAt(d, static_cast<float>(j) / (n - 1), state_.curve,
+                                                           reference, tangent, true);
+                SetSample(list, static_cast<size_t>(j), position, reference, tangent);
+            }
+        } else if (upper) {
+            // Mix: lower + (upper - lower) t.
+            const Float4 t = Float4::Splat(blend.t);
+            for (size_t l = 0; l < 9; ++l)
+                for (size_t j = 0; j < lanes; j += 4) {
+                    const Float4 from = Float4::Load(lower + l * lanes + j);
+                    (from + (Float4::Load(upper + l * lanes + j) - from) * t).Store(list[l] + j);
+                }
+        }
+        const float* section[9];
+        for (size_t l = 0; l < 9; ++l) section[l] = lower && !upper ? lower + l * lanes : list[l];
+
         const MeshMath::Look look(point.tangent, point.reference);
         const MeshMath::Turn roll(profile.rotation, point.tangent);
-        for (int j = 0; j < n; ++j) {
-            ExtrudeSampler::SectionSample section;
-            if (!lower) {
-                // No keyframe on the path: the sampler's own answer.
-                section.position = sampler_.SampleAt(d, static_cast<float>(j) / (n - 1), state_.curve,
-                                                     section.reference, section.tangent, true);
-            } else {
-                const size_t k = static_cast<size_t>(j);
-                section = upper ? blend.Mix((*lower)[k], (*upper)[k]) : (*lower)[k];
-            }
-            Vector3 normal = Vector3::Cross(section.reference, section.tangent);
-            if (Vector3::Dot(look.Apply(section.reference), point.tangent) < 0) normal = -normal;
-            const Vector3 base = point.position + roll.Apply(look.Apply(section.position));
-            const Vector3 out = roll.Apply(look.Apply(normal)).Normalized();
-            a[j * stride] = base + out * offsetA;
-            if (b) b[j * stride] = base + out * offsetB;
+        const Points4 tangent = Points4::Splat(point.tangent), position = Points4::Splat(point.position);
+        const Float4 offsetAV = Float4::Splat(offsetA), offsetBV = Float4::Splat(offsetB);
+        for (size_t j = 0; j < lanes; j += 4) {
+            const Points4 p = Points4::Load(section[0] + j, section[1] + j, section[2] + j);
+            const Points4 r = Points4::Load(section[3] + j, section[4] + j, section[5] + j);
+            const Points4 t = Points4::Load(section[6] + j, section[7] + j, section[8] + j);
+            // The face's side turned to look along the path.
+            const Points4 normal = Cross(r, t);
+            const Float4 facing = Dot(look.Apply(r), tangent);
+            const Points4 side{NegatedWhereBelowZero(normal.x, facing),
+                               NegatedWhereBelowZero(normal.y, facing),
+                               NegatedWhereBelowZero(normal.z, facing)};
+            const Points4 base = position + roll.Apply(look.Apply(p));
+            const Points4 out = Normalized(roll.Apply(look.Apply(side)));
+            (base + out * offsetAV).Store(list[9] + j, list[10] + j, list[11] + j);
+            (base + out * offsetBV).Store(list[12] + j, list[13] + j, list[14] + j);
         }
+        WriteRing({list[9], list[10], list[11]}, {list[12], list[13], list[14]}, n, a, b, stride);
     }
 
 private:
-    const std::vector<ExtrudeSampler::SectionSample>& Samples(const ExtrudeSamplerPoint& keyframe,
-                                                              int n) const {
-        for (const auto& [key, samples] : samples_)
-            if (key == &keyframe && static_cast<int>(samples.size()) == n) return samples;
-        std::vector<ExtrudeSampler::SectionSample> samples;
-        samples.reserve(static_cast<size_t>(n));
-        for (int j = 0; j < n; ++j)
-            samples.push_back(ExtrudeSampler::SampleSection(keyframe, static_cast<float>(j) / (n - 1)));
-        return samples_.emplace_back(&keyframe, std::move(samples)).second;
+    // Sample j's position, reference and tangent at lists[0..8][j].
+    static void SetSample(float* const (&lists)[15], size_t j, const Vector3& position,
+                          const Vector3& reference, const Vector3& tangent) {
+        size_t l = 0;
+        for (const Vector3* v : {&position, &reference, &tangent}) {
+            lists[l++][j] = v->x;
+            lists[l++][j] = v->y;
+            lists[l++][j] = v->z;
+        }
+    }
+
+    // The keyframe's section sampled at the n fractions of a ring, as nine lists (position, reference and
+    // tangent) of whole fours.
+    const float* Samples(const ExtrudeSamplerPoint& keyframe, int n) const {
+        for (const auto& [key, count, lists] : samples_)
+            if (key == &keyframe && count == n) return lists.data();
+        const size_t lanes = (static_cast<size_t>(n) + 3) / 4 * 4;
+        std::vector<float> lists(9 * lanes + 6 * lanes);
+        float* list[15];
+        for (size_t l = 0; l < 15; ++l) list[l] = lists.data() + l * lanes;
+        for (int j = 0; j < n; ++j) {
+            const ExtrudeSampler::SectionSample sample =
+                ExtrudeSampler::SampleSection(keyframe, static_cast<float>(j) / (n - 1));
+            SetSample(list, static_cast<size_t>(j), sample.position, sample.reference, sample.tangent);
+        }
+        lists.resize(9 * lanes);
+        return std::get<2>(samples_.emplace_back(&keyframe, n, std::move(lists))).data();
     }
 
     const MeshGenerationState& state_;
     const ExtrudeSampler& sampler_;
     // A deque, so that a keyframe's samples stay where they are while another's are added.
-    mutable std::deque<std::pair<const ExtrudeSamplerPoint*, std::vector<ExtrudeSampler::SectionSample>>>
-        samples_;
+    mutable std::deque<std::tuple<const ExtrudeSamplerPoint*, int, std::vector<float>>> samples_;
+    // A ring's sections (position, reference, tangent) and points at the two offsets, as lists.
+    mutable std::vector<float> ring_;
 };
 
 // The chord that closes a cylinder's partial arc: from the first to the last point of the arc sampled

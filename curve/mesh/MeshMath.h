@@ -18,40 +18,6 @@ inline float Clamp01(float x) {
     return std::clamp(x, 0.0f, 1.0f);
 }
 
-// A turn by `degrees` about `axis` (Rodrigues' formula), its axis and angle worked out once for any
-// number of vectors.
-struct Turn {
-    engine::Vector3 a;
-    float cosine, sine, oneMinusCosine;
-
-    Turn(float degrees, const engine::Vector3& axis) : a(axis.Normalized()) {
-        const float radians = degrees * engine::Mathf::DEG2RAD;
-        cosine = std::cos(radians);
-        sine = std::sin(radians);
-        oneMinusCosine = 1 - cosine;
-    }
-    engine::Vector3 Apply(const engine::Vector3& v) const {
-        return v * cosine + engine::Vector3::Cross(a, v) * sine +
-               a * (engine::Vector3::Dot(a, v) * oneMinusCosine);
-    }
-};
-
-// `v` turned by `degrees` about `axis`.
-inline engine::Vector3 Rotate(float degrees, const engine::Vector3& axis, const engine::Vector3& v) {
-    return Turn(degrees, axis).Apply(v);
-}
-
-// The rotation that maps z onto `forward` and y towards `up`.
-struct Look {
-    engine::Vector3 x, y, z;
-
-    Look(const engine::Vector3& forward, const engine::Vector3& up)
-        : x(engine::Vector3::Cross(up, forward).Normalized()), z(forward.Normalized()) {
-        y = engine::Vector3::Cross(z, x);
-    }
-    engine::Vector3 Apply(const engine::Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
-};
-
 // Four floats worked on side by side: SSE2 lanes where the processor has them, four plain floats
 // elsewhere (the browser build). Every operation rounds in each lane as the scalar operation does, so
 // both forms give the same bits.
@@ -86,6 +52,11 @@ struct Float4 {
     // x where length > limit, else zero.
     friend Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
         return {_mm_and_ps(_mm_cmpgt_ps(length.v, limit.v), x.v)};
+    }
+    // -x where s < 0, else x.
+    friend Float4 NegatedWhereBelowZero(Float4 x, Float4 s) {
+        const __m128 below = _mm_cmplt_ps(s.v, _mm_setzero_ps());
+        return {_mm_xor_ps(x.v, _mm_and_ps(below, _mm_set1_ps(-0.0f)))};
     }
 #else
     float v[4];
@@ -123,7 +94,83 @@ struct Float4 {
         for (int i = 0; i < 4; ++i) r.v[i] = length.v[i] > limit.v[i] ? x.v[i] : 0.0f;
         return r;
     }
+    friend Float4 NegatedWhereBelowZero(Float4 x, Float4 s) {
+        Float4 r;
+        for (int i = 0; i < 4; ++i) r.v[i] = s.v[i] < 0 ? -x.v[i] : x.v[i];
+        return r;
+    }
 #endif
+};
+
+// Four vectors side by side: their x, y and z in lanes, worked on as Vector3's operations do.
+struct Points4 {
+    Float4 x, y, z;
+
+    static Points4 Splat(const engine::Vector3& v) {
+        return {Float4::Splat(v.x), Float4::Splat(v.y), Float4::Splat(v.z)};
+    }
+    static Points4 Load(const float* px, const float* py, const float* pz) {
+        return {Float4::Load(px), Float4::Load(py), Float4::Load(pz)};
+    }
+    void Store(float* px, float* py, float* pz) const {
+        x.Store(px);
+        y.Store(py);
+        z.Store(pz);
+    }
+    friend Points4 operator+(const Points4& a, const Points4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Points4 operator*(const Points4& a, Float4 f) { return {a.x * f, a.y * f, a.z * f}; }
+    friend Float4 Dot(const Points4& a, const Points4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    friend Points4 Cross(const Points4& a, const Points4& b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    // Vector3::Normalized.
+    friend Points4 Normalized(const Points4& v) {
+        const Float4 m = Sqrt(Dot(v, v)), epsilon = Float4::Splat(engine::Mathf::EPSILON);
+        return {ZeroUnlessAbove(v.x / m, m, epsilon), ZeroUnlessAbove(v.y / m, m, epsilon),
+                ZeroUnlessAbove(v.z / m, m, epsilon)};
+    }
+};
+
+// A turn by `degrees` about `axis` (Rodrigues' formula), its axis and angle worked out once for any
+// number of vectors.
+struct Turn {
+    engine::Vector3 a;
+    float cosine, sine, oneMinusCosine;
+
+    Turn(float degrees, const engine::Vector3& axis) : a(axis.Normalized()) {
+        const float radians = degrees * engine::Mathf::DEG2RAD;
+        cosine = std::cos(radians);
+        sine = std::sin(radians);
+        oneMinusCosine = 1 - cosine;
+    }
+    engine::Vector3 Apply(const engine::Vector3& v) const {
+        return v * cosine + engine::Vector3::Cross(a, v) * sine +
+               a * (engine::Vector3::Dot(a, v) * oneMinusCosine);
+    }
+    Points4 Apply(const Points4& v) const {
+        const Points4 axis = Points4::Splat(a);
+        return v * Float4::Splat(cosine) + Cross(axis, v) * Float4::Splat(sine) +
+               axis * (Dot(axis, v) * Float4::Splat(oneMinusCosine));
+    }
+};
+
+// `v` turned by `degrees` about `axis`.
+inline engine::Vector3 Rotate(float degrees, const engine::Vector3& axis, const engine::Vector3& v) {
+    return Turn(degrees, axis).Apply(v);
+}
+
+// The rotation that maps z onto `forward` and y towards `up`.
+struct Look {
+    engine::Vector3 x, y, z;
+
+    Look(const engine::Vector3& forward, const engine::Vector3& up)
+        : x(engine::Vector3::Cross(up, forward).Normalized()), z(forward.Normalized()) {
+        y = engine::Vector3::Cross(z, x);
+    }
+    engine::Vector3 Apply(const engine::Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
+    Points4 Apply(const Points4& v) const {
+        return Points4::Splat(x) * v.x + Points4::Splat(y) * v.y + Points4::Splat(z) * v.z;
+    }
 };
 
 // The points v[t], t < count, as the lists x, y and z, and back; four at a time where the processor
@@ -201,8 +248,7 @@ inline void AddToEach(const uint32_t* from, size_t count, uint32_t offset, uint3
 }
 
 // Four faces made unit as a face normal is: scaled by the reciprocal of Vector3::Magnitude, or zero
-// where that is EPSILON or less.
-// Where `limit` is not EPSILON in a lane, that lane's face is zero unless its magnitude is above it.
+// where that is EPSILON or less (or `limit`, where a lane has another).
 inline void NormalizeFaces(Float4& x, Float4& y, Float4& z,
                            Float4 limit = Float4::Splat(engine::Mathf::EPSILON)) {
     const Float4 length = Sqrt(x * x + y * y + z * z);
