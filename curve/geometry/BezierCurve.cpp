@@ -308,24 +308,30 @@ PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) 
     const float along = isClosedLoop && (distance < 0 || distance > length)
                             ? Utils::ModFloat(distance, length)
                             : engine::Mathf::Clamp(distance, 0.0f, length);
-    // The first segment that ends beyond the distance; a distance on a joint starts the next segment.
-    const auto found = UpperBoundNear(
-        segments.begin(), segments.end(),
-        length > 0 ? static_cast<std::ptrdiff_t>(along / length * static_cast<float>(segments.size())) : 0,
-        along, [](const Segment& segment) { return segment.cummulativeLength; });
+    // The first segment that ends beyond the distance; a distance on a joint starts the next segment. The
+    // search starts where an even speed would put the distance.
+    const float count = static_cast<float>(segments.size());
+    const auto found =
+        UpperBoundNear(segments.begin(), segments.end(), EvenPlace(along, count / length, count), along,
+                       [](const Segment& segment) { return segment.cummulativeLength; });
     if (found != segments.end()) {
         const int s = static_cast<int>(found - segments.begin());
         const Segment& segment = *found;
+        const float start = StartOfSegment(s);
         // Rounding in the cumulative sums can leave the remainder a hair past the segment's own length.
-        const float remaining = std::min(along - StartOfSegment(s), segment.length);
+        const float remaining = std::min(along - start, segment.length);
         const PointOnCurve* lower = nullptr;
         Vector3 lowerReference;
         float time = segment.GetTimeAtLength(remaining, lower, lowerReference);
-        const std::array<Vector3, 4> controlPoints = GetSegmentControlPoints(s);
-        PointOnCurve point(time, remaining, PositionOnSegment(controlPoints, time), s,
-                           needsTangent ? TangentOnSegment(controlPoints, time) : Vector3::zero());
-        point.distanceFromStartOfCurve = remaining + StartOfSegment(s);
-        point.CalculateReference(*lower, lowerReference, *this);
+        const Lanes::Cubic controlPoints = LoadControlPoints(GetSegmentControlPoints(s));
+        const Lanes::Vec position = Lanes::CubicPoint(controlPoints, time);
+        const Lanes::Vec tangent =
+            needsTangent ? Lanes::Normalized(Lanes::CubicDirection(controlPoints, time)) : Lanes::Vec{};
+        PointOnCurve point(time, remaining, Lanes::ToVector3(position), s, Lanes::ToVector3(tangent));
+        point.distanceFromStartOfCurve = remaining + start;
+        point.reference = Lanes::ToVector3(PointOnCurve::CarryReference(
+            Lanes::Load(lower->position), Lanes::Load(lower->tangent), Lanes::Load(lowerReference), position,
+            tangent, FixedReferenceDirection()));
         return point;
     }
 
@@ -384,30 +390,6 @@ std::vector<PointOnCurve> BezierCurve::GetPointsWithSpacing(float spacing) const
         points.push_back(
             GetPointAtDistance(length * static_cast<float>(i) / static_cast<float>(steps), true));
     return points;
-}
-
-std::optional<Vector3> BezierCurve::FixedReferenceDirection() const {
-    switch (dimensionLockMode) {
-        case DimensionLockMode::x:
-            return Vector3::right();
-        case DimensionLockMode::y:
-            return Vector3::up();
-        case DimensionLockMode::z:
-            return Vector3::forward();
-        case DimensionLockMode::none:
-            break;
-    }
-    switch (normalGenerationMode) {
-        case CurveNormalGenerationMode::BiasTowardsUp:
-            return Vector3::up();
-        case CurveNormalGenerationMode::BiasTowardsRight:
-            return Vector3::right();
-        case CurveNormalGenerationMode::BiasTowardsForward:
-            return Vector3::forward();
-        case CurveNormalGenerationMode::MinimumDistance:
-            break;
-    }
-    return std::nullopt;
 }
 
 Vector3 BezierCurve::GetDefaultReferenceVector(Vector3 tangent) const {

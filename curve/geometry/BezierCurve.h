@@ -10,6 +10,7 @@
 #include "curve/geometry/DimensionLockMode.h"
 #include "curve/geometry/IActiveElement.h"
 #include "curve/geometry/ISegmentTime.h"
+#include "curve/geometry/Lanes.h"
 #include "curve/geometry/PointGroup.h"
 #include "curve/geometry/PointGroupIndex.h"
 #include "curve/geometry/PointOnCurve.h"
@@ -103,15 +104,13 @@ public:
     // The position and the unit tangent of the segment through `controlPoints`: the lerps of
     // SolvePositionAtTime and SolveTangentAtTime, in their order, for callers that hold the points.
     static engine::Vector3 PositionOnSegment(const std::array<engine::Vector3, 4>& p, float time) {
-        using engine::Vector3;
-        const Vector3 a = Vector3::Lerp(p[0], p[1], time), b = Vector3::Lerp(p[1], p[2], time),
-                      c = Vector3::Lerp(p[2], p[3], time);
-        return Vector3::Lerp(Vector3::Lerp(a, b, time), Vector3::Lerp(b, c, time), time);
+        return Lanes::ToVector3(Lanes::CubicPoint(LoadControlPoints(p), time));
     }
     static engine::Vector3 TangentOnSegment(const std::array<engine::Vector3, 4>& p, float time) {
-        using engine::Vector3;
-        const Vector3 d0 = p[1] - p[0], d1 = p[2] - p[1], d2 = p[3] - p[2];
-        return Vector3::Lerp(Vector3::Lerp(d0, d1, time), Vector3::Lerp(d1, d2, time), time).Normalized();
+        return Lanes::ToVector3(Lanes::Normalized(Lanes::CubicDirection(LoadControlPoints(p), time)));
+    }
+    static Lanes::Cubic LoadControlPoints(const std::array<engine::Vector3, 4>& p) {
+        return {Lanes::Load(p[0]), Lanes::Load(p[1]), Lanes::Load(p[2]), Lanes::Load(p[3])};
     }
     engine::Vector3 GetSegmentPositionAtTime(int segmentIndex, float time) const;
     // Unit tangent; zero where the derivative vanishes (a handle of zero length at an end).
@@ -146,7 +145,29 @@ public:
     engine::Vector3 GetDefaultReferenceVector(engine::Vector3 tangent) const;
     // The direction every reference leans to: the normal of the locked plane, or the bias axis of the
     // normal mode; none for the rotation-minimising frame, which carries the previous reference along.
-    std::optional<engine::Vector3> FixedReferenceDirection() const;
+    std::optional<engine::Vector3> FixedReferenceDirection() const {
+        switch (dimensionLockMode) {
+            case DimensionLockMode::x:
+                return engine::Vector3::right();
+            case DimensionLockMode::y:
+                return engine::Vector3::up();
+            case DimensionLockMode::z:
+                return engine::Vector3::forward();
+            case DimensionLockMode::none:
+                break;
+        }
+        switch (normalGenerationMode) {
+            case CurveNormalGenerationMode::BiasTowardsUp:
+                return engine::Vector3::up();
+            case CurveNormalGenerationMode::BiasTowardsRight:
+                return engine::Vector3::right();
+            case CurveNormalGenerationMode::BiasTowardsForward:
+                return engine::Vector3::forward();
+            case CurveNormalGenerationMode::MinimumDistance:
+                break;
+        }
+        return std::nullopt;
+    }
 
     // Index of `group` in PointGroups, -1 when it is not there.
     int IndexOf(const PointGroup& group) const;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <string>
 
 namespace Marrowby::Quillon {
 
@@ -12,11 +11,12 @@ public:
     using std::logic_error::logic_error;
 };
 
-// A distance or a time that is not a finite number would place a point anywhere, silently.
+[[noreturn]] void ThrowNotFinite(float value, const char* operation, const char* what);
+
+// A distance or a time that is not a finite number would place a point anywhere, silently. The check is
+// inline, the message is built out of line: path queries run it on every call.
 inline void RequireFinite(float value, const char* operation, const char* what) {
-    if (!std::isfinite(value))
-        throw std::invalid_argument(std::string(operation) + ": the " + what + " " + std::to_string(value) +
-                                    " is not a finite number");
+    if (!std::isfinite(value)) ThrowNotFinite(value, operation, what);
 }
 
 }  // namespace Marrowby::Quillon

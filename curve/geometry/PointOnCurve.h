@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "curve/geometry/ISegmentTime.h"
+#include "curve/geometry/Lanes.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -25,7 +28,12 @@ public:
     float distanceFromStartOfCurve = 0;
 
     PointOnCurve(float time_, float distanceFromStartOfSegment_, engine::Vector3 position_, int segmentIndex_,
-                 engine::Vector3 tangent_);
+                 engine::Vector3 tangent_)
+        : segmentIndex(segmentIndex_),
+          time(time_),
+          tangent(tangent_),
+          position(position_),
+          distanceFromStartOfSegment(distanceFromStartOfSegment_) {}
 
     int SegmentIndex() const override { return segmentIndex; }
     float Time() const override { return time; }
@@ -38,6 +46,30 @@ public:
     // normal modes say. Needs `position` and `tangent` set.
     void CalculateReference(const PointOnCurve& previousPoint, engine::Vector3 previousReference,
                             const BezierCurve& curve);
+
+    // The reference at `position` with `tangent` carried over from a point before it, as CalculateReference
+    // sets it; `fixed` is the path's FixedReferenceDirection.
+    static Lanes::Vec CarryReference(Lanes::Vec previousPosition, Lanes::Vec previousTangent,
+                                     Lanes::Vec previousReference, Lanes::Vec position, Lanes::Vec tangent,
+                                     const std::optional<engine::Vector3>& fixed) {
+        using Lanes::Dot;
+        // Two samples on one spot (a joint) have no chord to reflect in: the reference passes unchanged,
+        // even where the tangents differ.
+        if (Lanes::SamePoint(position, previousPosition)) return Lanes::Normalized(previousReference);
+        if (fixed) return Lanes::Normalized(Lanes::ProjectOnPlane(Lanes::Load(*fixed), tangent));
+        // Rotation-minimising step: reflect the frame in the plane bisecting the chord d1, then in the plane
+        // that takes the reflected tangent onto t1. When t1 equals the reflected tangent the result is not a
+        // number, which the normalization turns into the zero vector.
+        const Lanes::Vec d1 = position - previousPosition, t0 = Lanes::Normalized(previousTangent),
+                         t1 = Lanes::Normalized(tangent);
+        const float c1 = Dot(d1, d1);
+        const Lanes::Vec rL = previousReference - (2.0f / c1) * Dot(d1, previousReference) * d1;
+        const Lanes::Vec tL = t0 - (2.0f / c1) * Dot(d1, t0) * d1;
+        const Lanes::Vec d2 = t1 - tL;
+        const float c2 = Dot(d2, d2);
+        const Lanes::Vec direction = rL - (2.0f / c2) * Dot(d2, rL) * d2;
+        return Lanes::Normalized(Lanes::ProjectOnPlane(direction, tangent));
+    }
 
     // The point at `length` from position, across the path, `angle` degrees from the reference about the
     // tangent.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "curve/geometry/PointOnCurve.h"
+#include "curve/geometry/UpperBound.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 
 namespace Marrowby::Quillon {
@@ -28,14 +30,55 @@ public:
 
     // The time at a distance within the segment, interpolated between the samples around it; `lowerPoint`
     // and `lowerReference` are the sample at or below the distance and its reference.
-    float GetTimeAtLength(float length, const PointOnCurve*& lowerPoint,
-                          engine::Vector3& lowerReference) const;
+    float GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
+                          engine::Vector3& lowerReference) const {
+        if (length_ < 0 || length_ > length) ThrowOutOfBounds();
+        if (length_ < samples.at(0).distanceFromStartOfSegment) ThrowNoPointAtZero();
+        // The first sample beyond the length, looked for where it would be if the segment ran at an even
+        // speed.
+        const auto upper =
+            UpperBoundNear(samples.begin() + 1, samples.end(), ProportionalPlace(length_, length), length_,
+                           [](const PointOnCurve& p) { return p.distanceFromStartOfSegment; });
+        if (upper != samples.end()) {
+            const PointOnCurve& lower = *(upper - 1);
+            lowerPoint = &lower;
+            lowerReference = lower.reference;
+            float fraction = (length_ - lower.distanceFromStartOfSegment) /
+                             (upper->distanceFromStartOfSegment - lower.distanceFromStartOfSegment);
+            return engine::Mathf::Lerp(lower.time, upper->time, fraction);
+        }
+        // Exactly at the end: the span below the last sample.
+        const PointOnCurve& lower = samples.at(samples.size() - 2);
+        lowerPoint = &lower;
+        lowerReference = lower.reference;
+        return samples.back().time;
+    }
 
     // The distance within the segment at a time.
-    float GetDistanceAtTime(float time) const;
+    float GetDistanceAtTime(float time) const {
+        if (time < 0 || time > 1) ThrowOutOfBounds();
+        if (time < samples.at(0).time) ThrowNoPointAtZero();
+        // The samples lie evenly in time, so the proportional place is the one, up to rounding.
+        const auto upper = UpperBoundNear(samples.begin() + 1, samples.end(), ProportionalPlace(time, 1),
+                                          time, [](const PointOnCurve& p) { return p.time; });
+        if (upper != samples.end()) {
+            const PointOnCurve& lower = *(upper - 1);
+            float fraction = (time - lower.time) / (upper->time - lower.time);
+            return engine::Mathf::LerpUnclamped(lower.distanceFromStartOfSegment,
+                                                upper->distanceFromStartOfSegment, fraction);
+        }
+        return samples.back().distanceFromStartOfSegment;
+    }
 
 private:
-    std::ptrdiff_t ProportionalPlace(float part, float whole) const;
+    // Where among the samples after the first the one beyond `part` of `whole` lies when they are spread
+    // evenly: the search for it starts there.
+    std::ptrdiff_t ProportionalPlace(float part, float whole) const {
+        const float spans = static_cast<float>(samples.size() - 1);
+        return EvenPlace(part, spans / whole, spans);
+    }
+    [[noreturn]] static void ThrowOutOfBounds();
+    [[noreturn]] static void ThrowNoPointAtZero();
 };
 
 }  // namespace Marrowby::Quillon

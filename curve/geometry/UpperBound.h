@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Marrowby::Quillon {
@@ -16,6 +17,15 @@ Iterator UpperBoundNear(Iterator first, Iterator last, std::ptrdiff_t guess, flo
     while (found != first && value < key(found[-1])) --found;
     while (found != last && !(value < key(*found))) ++found;
     return found;
+}
+
+// The place of `part` in a range of `places` entries spread evenly at `placesPerUnit`, a guess for
+// UpperBoundNear. The caller works out `placesPerUnit` apart from `part`, off the query's chain of
+// dependent steps; the rounding of the product only moves where the search starts. Zero for a NaN (an
+// empty range), never beyond the range.
+inline std::ptrdiff_t EvenPlace(float part, float placesPerUnit, float places) {
+    const float place = part * placesPerUnit;
+    return place > 0 ? static_cast<std::ptrdiff_t>(std::min(place, places)) : 0;
 }
 
 }  // namespace Marrowby::Quillon

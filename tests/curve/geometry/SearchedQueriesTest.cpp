@@ -111,6 +111,57 @@ TEST(SearchedQueries, PointAtDistanceMatchesTheScan) {
     }
 }
 
+// The frame step in one-coordinate-at-a-time Vector3 arithmetic: what the step in lanes must give.
+Vector3 ReferenceInVector3s(const PointOnCurve& previous, Vector3 previousReference,
+                            const PointOnCurve& point, const BezierCurve& path) {
+    if (point.position == previous.position) return previousReference.Normalized();
+    Vector3 direction;
+    if (auto fixed = path.FixedReferenceDirection()) {
+        direction = *fixed;
+    } else {
+        const Vector3 d1 = point.position - previous.position, t0 = previous.tangent.Normalized(),
+                      t1 = point.tangent.Normalized();
+        const float c1 = Vector3::Dot(d1, d1);
+        const Vector3 rL = previousReference - (2.0f / c1) * Vector3::Dot(d1, previousReference) * d1;
+        const Vector3 tL = t0 - (2.0f / c1) * Vector3::Dot(d1, t0) * d1;
+        const Vector3 d2 = t1 - tL;
+        const float c2 = Vector3::Dot(d2, d2);
+        direction = rL - (2.0f / c2) * Vector3::Dot(d2, rL) * d2;
+    }
+    return Vector3::ProjectOnPlane(direction, point.tangent).Normalized();
+}
+
+// Every sample of random paths stepped from the one before it, in every normal mode, with raw and unit
+// tangents, zero ones, joints and a tangent reflected onto itself (no number).
+TEST(SearchedQueries, TheFrameStepIsVector3ArithmeticBitForBit) {
+    std::mt19937 pick(5);
+    std::uniform_real_distribution<float> coordinate(-3, 3);
+    auto vector = [&] { return Vector3(coordinate(pick), coordinate(pick), coordinate(pick)); };
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        RandomPath random(seed);
+        BezierCurve& path = *random.path;
+        const std::vector<PointOnCurve*> samples = path.GetSamplePoints();
+        for (auto mode : {Marrowby::Quillon::CurveNormalGenerationMode::MinimumDistance,
+                          Marrowby::Quillon::CurveNormalGenerationMode::BiasTowardsForward}) {
+            path.normalGenerationMode = mode;
+            for (size_t k = 0; k + 1 < samples.size(); ++k) {
+                const PointOnCurve& previous = *samples[k];
+                PointOnCurve point = *samples[k + 1];
+                const int variant = static_cast<int>(pick() % 5);
+                if (variant == 1) point.tangent = vector();
+                if (variant == 2) point.tangent = Vector3::zero();
+                if (variant == 3) point.position = previous.position;
+                if (variant == 4) point.tangent = -previous.tangent;  // reflected onto itself on a straight
+                const Vector3 previousReference = k % 2 ? previous.reference : vector();
+                point.CalculateReference(previous, previousReference, path);
+                EXPECT_TRUE(
+                    SameBits(point.reference, ReferenceInVector3s(previous, previousReference, point, path)))
+                    << "seed " << seed << " sample " << k << " variant " << variant;
+            }
+        }
+    }
+}
+
 TEST(SearchedQueries, DistanceAtSegmentIndexAndTimeIsTheScansBitForBit) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         RandomPath random(seed);
