@@ -168,6 +168,10 @@ void BezierCurve::ThrowNoSegment(int segmentIndex) const {
                             std::to_string(NumSegments()));
 }
 
+void BezierCurve::LockAxes(std::array<Vector3, 4>& points, DimensionLockMode lockMode) {
+    for (Vector3& p : points) p = PointGroup::LockAxis(p, lockMode);
+}
+
 void BezierCurve::ThrowForeignGroup(int segmentIndex) {
     throw std::logic_error("BezierCurve: segment " + std::to_string(segmentIndex) +
                            " has a group that belongs to another path");
@@ -296,10 +300,6 @@ void BezierCurve::CalculateReferences(const PointOnCurve* referenceHint) {
 
 float BezierCurve::StartOfSegment(int segmentIndex) const {
     return segmentIndex > 0 ? segments[static_cast<size_t>(segmentIndex - 1)].cummulativeLength : 0.0f;
-}
-
-float BezierCurve::GetLength() const {
-    return segments.at(static_cast<size_t>(NumSegments() - 1)).cummulativeLength;
 }
 
 PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) const {

@@ -97,8 +97,7 @@ public:
         if (from.owner != this || to.owner != this) ThrowForeignGroup(segmentIndex);
         std::array<engine::Vector3, 4> points{from.position, from.position + from.rightTangent,
                                               to.position + to.leftTangent, to.position};
-        if (dimensionLockMode != DimensionLockMode::none)
-            for (engine::Vector3& p : points) p = PointGroup::LockAxis(p, dimensionLockMode);
+        if (dimensionLockMode != DimensionLockMode::none) LockAxes(points, dimensionLockMode);
         return points;
     }
     // The position and the unit tangent of the segment through `controlPoints`: the lerps of
@@ -131,7 +130,7 @@ public:
     PointOnCurve* Recalculate(const PointOnCurve* referenceHint = nullptr,
                               const std::unordered_set<int>* recalculateOnlyIndicies = nullptr);
 
-    float GetLength() const;
+    float GetLength() const { return segments.at(static_cast<size_t>(NumSegments() - 1)).cummulativeLength; }
     // The point at a distance, curve-local. Open paths clamp the distance to [0, length]; closed loops
     // wrap it when it lies outside (length itself gives the end of the last segment).
     PointOnCurve GetPointAtDistance(float distance, bool needsTangent) const;
@@ -205,6 +204,7 @@ public:
 private:
     [[noreturn]] void ThrowNoSegment(int segmentIndex) const;
     [[noreturn]] static void ThrowForeignGroup(int segmentIndex);
+    static void LockAxes(std::array<engine::Vector3, 4>& points, DimensionLockMode lockMode);
     engine::Vector3 GetTangent(int virtualIndex) const;
     void ApplyAutomaticTangents(const std::unordered_set<int>* recalculateOnlyIndicies);
     void CalculateCummulativeLengths();

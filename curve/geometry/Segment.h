@@ -29,9 +29,10 @@ public:
                    engine::Vector3 tangent);
 
     // The time at a distance within the segment, interpolated between the samples around it; `lowerPoint`
-    // and `lowerReference` are the sample at or below the distance and its reference.
-    float GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
-                          engine::Vector3& lowerReference) const {
+    // and `lowerReference` are the sample at or below the distance and its reference. Always inline: it
+    // starts the point-at-distance query, where a call would put every vector register through memory.
+    [[gnu::always_inline]] float GetTimeAtLength(float length_, const PointOnCurve*& lowerPoint,
+                                                 engine::Vector3& lowerReference) const {
         if (length_ < 0 || length_ > length) ThrowOutOfBounds();
         if (length_ < samples.at(0).distanceFromStartOfSegment) ThrowNoPointAtZero();
         // The first sample beyond the length, looked for where it would be if the segment ran at an even
