@@ -55,15 +55,11 @@ private:
     // Sizes the vertex lists and each sub-mesh's triangle list (`indices` entries each) once.
     void SizeLists(size_t vertexCount, const std::vector<size_t>& indices);
 
-    // The two layers A and B: vertices and colours of every ring, then each layer's texture coordinates.
+    // The two layers A and B: vertices and colours of every ring.
     template <class Creator>
-    void CreateLayers(const Creator& creator, int pointsPerRing, float offsetFactorA, float offsetFactorB,
-                      const TextureLayerSettings& layerA, const TextureLayerSettings& layerB);
+    void CreateLayers(const Creator& creator, int pointsPerRing, float offsetFactorA, float offsetFactorB);
     template <class Creator>
-    void CreateLayer(const Creator& creator, int pointsPerRing, float offsetFactor,
-                     const TextureLayerSettings& layer);
-    // Texture coordinates of a layer of `pointsPerRing`-point rings from vertex `start`.
-    void LayerUVs(int start, int pointsPerRing, const TextureLayerSettings& layer);
+    void CreateLayer(const Creator& creator, int pointsPerRing, float offsetFactor);
 
     // Texture coordinates for the `bands` bands of `pointsPerBand` vertices from vertex `start`, band c
     // at distance distances[c] and of width widths[c]. `up`, `right` and `center`, given together,
@@ -80,9 +76,16 @@ private:
     // point by point, and the finished normals of those vertices: each the sum of its faces' in the
     // order of the list (only these quads reach them), the two ends of every ring summed where
     // `shareSeams` (the seam of a full arc), then made unit. A run of bands at a time, the faces of a
-    // run side by side.
+    // run side by side. Where `ringLengths` is not null, each ring's polyline length goes there.
     template <GridQuads quads>
-    void TrianglifyGrid(int pointsPerRing, int start, int rings, int submeshIndex, bool shareSeams);
+    void TrianglifyGrid(int pointsPerRing, int start, int rings, int submeshIndex, bool shareSeams,
+                        float* ringLengths = nullptr);
+    // A layer of `pointsPerRing`-point rings from vertex `start` triangulated, with its texture
+    // coordinates: the width of a ring's band is the length of its polyline (the running sum of the
+    // distances between neighbours), which the grid measures while it has the points at hand.
+    template <GridQuads quads>
+    void TrianglifyLayer(int pointsPerRing, int start, int submeshIndex, bool shareSeams,
+                         const TextureLayerSettings& layer);
     // Append the triangles (a, d, c) and (a, b, d), or (a, b, c), and add each face's normal to its
     // vertices' normals.
     void DrawQuad(int a, int b, int c, int d, int submeshIndex);

@@ -469,8 +469,7 @@ int MeshGenerationState::AppendVertices(int count) {
 
 template <class Creator>
 void MeshGenerationState::CreateLayers(const Creator& creator, int pointsPerRing, float offsetFactorA,
-                                       float offsetFactorB, const TextureLayerSettings& layerA,
-                                       const TextureLayerSettings& layerB) {
+                                       float offsetFactorB) {
     const int n = pointsPerRing;
     const int k = static_cast<int>(sampled.size());
     const int startA = AppendVertices(k * n);
@@ -483,13 +482,10 @@ void MeshGenerationState::CreateLayers(const Creator& creator, int pointsPerRing
         std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(a), n, profile.color);
         std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(b), n, profile.color);
     }
-    LayerUVs(startA, n, layerA);
-    LayerUVs(startB, n, layerB);
 }
 
 template <class Creator>
-void MeshGenerationState::CreateLayer(const Creator& creator, int pointsPerRing, float offsetFactor,
-                                      const TextureLayerSettings& layer) {
+void MeshGenerationState::CreateLayer(const Creator& creator, int pointsPerRing, float offsetFactor) {
     const int n = pointsPerRing;
     const int k = static_cast<int>(sampled.size());
     const int start = AppendVertices(k * n);
@@ -499,43 +495,6 @@ void MeshGenerationState::CreateLayer(const Creator& creator, int pointsPerRing,
         creator.Write(i, n, profile.thickness * offsetFactor, 0, &vertices[a], nullptr, 1);
         std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(a), n, profile.color);
     }
-    LayerUVs(start, n, layer);
-}
-
-void MeshGenerationState::LayerUVs(int start, int pointsPerRing, const TextureLayerSettings& layer) {
-    const int n = pointsPerRing;
-    const int k = static_cast<int>(sampled.size());
-    // The width of a ring's band is the length of its polyline, the running sum of the distances
-    // between neighbours; the stretched rule does not read it. The distances' square roots are taken
-    // together, then summed ring by ring in order.
-    std::vector<float> ringLengths(static_cast<size_t>(k));
-    if (layer.textureGenMode != TextureGenerationMode::Stretch) {
-        // A run of rings at a time, as lists of x, y and z: the distance from each point to the next
-        // four at a time (those from a ring's last point to the next ring's first are not used).
-        using MeshMath::Float4;
-        const int ringsAtOnce = std::max(1, 1024 / n);
-        const size_t size = static_cast<size_t>(ringsAtOnce * n + 8);
-        std::vector<float> buffer(4 * size);
-        float *const x = buffer.data(), *const y = x + size, *const z = y + size, *const steps = z + size;
-        for (int first = 0; first < k; first += ringsAtOnce) {
-            const int last = std::min(k, first + ringsAtOnce);
-            const int count = (last - first) * n;
-            MeshMath::SplitPoints(&vertices[static_cast<size_t>(start + n * first)], count, x, y, z);
-            for (int t = 0; t + 1 < count; t += 4) {
-                const Float4 dx = Float4::Load(x + t) - Float4::Load(x + t + 1);
-                const Float4 dy = Float4::Load(y + t) - Float4::Load(y + t + 1);
-                const Float4 dz = Float4::Load(z + t) - Float4::Load(z + t + 1);
-                Sqrt(dx * dx + dy * dy + dz * dz).Store(steps + t);
-            }
-            for (int i = first; i < last; ++i) {
-                const float* step = steps + (i - first) * n;
-                float length = 0;
-                for (int j = 0; j + 1 < n; ++j) length += step[j];
-                ringLengths[static_cast<size_t>(i)] = length;
-            }
-        }
-    }
-    CreateUVS(layer, start, distances_.data(), ringLengths.data(), k, n);
 }
 
 void MeshGenerationState::DrawQuad(int a, int b, int c, int d, int submeshIndex) {
@@ -576,10 +535,9 @@ void MeshGenerationState::GenerateRings() {
             SizeLists(2 * k * ring + (isPartialArc ? edges : 0) + plates,
                       platesOf({layer(n), layer(n), isPartialArc ? edgeIndices : 0}));
             const TubeRings tube(*this);
-            CreateLayers(tube, n, 0, -1, main, back);
-            const int rings = static_cast<int>(k);
-            TrianglifyGrid<GridQuads::Exterior>(n, 0, rings, 0, !isPartialArc);
-            TrianglifyGrid<GridQuads::Interior>(n, kn, rings, 1, !isPartialArc);
+            CreateLayers(tube, n, 0, -1);
+            TrianglifyLayer<GridQuads::Exterior>(n, 0, 0, !isPartialArc, main);
+            TrianglifyLayer<GridQuads::Interior>(n, kn, 1, !isPartialArc, back);
             if (isPartialArc) CreateEdgeVertsTrisAndUvs(n, 2, edge, false);
             if (open) {
                 CreateEndPlate(true, tube, n, 3, endTextureLayer, 0, -1, false);
@@ -591,10 +549,10 @@ void MeshGenerationState::GenerateRings() {
             SizeLists(2 * k * flat + edges + plates,
                       platesOf({layer(flatPoints), layer(flatPoints), edgeIndices}));
             const StripRings strip(*this);
-            CreateLayers(strip, flatPoints, 0.5f, -0.5f, main, back);
-            const int rings = static_cast<int>(k);
-            TrianglifyGrid<GridQuads::Exterior>(flatPoints, 0, rings, 0, false);
-            TrianglifyGrid<GridQuads::Interior>(flatPoints, rings * flatPoints, rings, 1, false);
+            CreateLayers(strip, flatPoints, 0.5f, -0.5f);
+            TrianglifyLayer<GridQuads::Exterior>(flatPoints, 0, 0, false, main);
+            TrianglifyLayer<GridQuads::Interior>(flatPoints, static_cast<int>(k) * flatPoints, 1, false,
+                                                 back);
             CreateEdgeVertsTrisAndUvs(flatPoints, 2, edge, false);
             if (open) {
                 // The plate is the same straight strip whatever its point count.
@@ -607,9 +565,9 @@ void MeshGenerationState::GenerateRings() {
             SizeLists(2 * k * ring + edges + plates, platesOf({layer(n), layer(n), edgeIndices}));
             extrudeSampler->RecalculateOpenCurveOnlyPoints(curve);
             const ExtrudeRings extrude(*this);
-            CreateLayers(extrude, n, 0.5f, -0.5f, main, back);
-            TrianglifyGrid<GridQuads::Exterior>(n, kn, static_cast<int>(k), 1, false);
-            TrianglifyGrid<GridQuads::Interior>(n, 0, static_cast<int>(k), 0, false);
+            CreateLayers(extrude, n, 0.5f, -0.5f);
+            TrianglifyLayer<GridQuads::Exterior>(n, kn, 1, false, back);
+            TrianglifyLayer<GridQuads::Interior>(n, 0, 0, false, main);
             CreateEdgeVertsTrisAndUvs(n, 2, edge, true);
             if (open) {
                 CreateEndPlate(true, extrude, n, 3, endTextureLayer, 0.5f, -0.5f, true);
@@ -621,11 +579,10 @@ void MeshGenerationState::GenerateRings() {
             std::vector<size_t> indices = {layer(n), isPartialArc ? layer(flatPoints) : 0};
             if (open) indices.push_back(2 * 3 * ring);
             SizeLists(k * ring + (isPartialArc ? k * flat : 0) + (open ? 2 * (ring + 1) : 0), indices);
-            CreateLayer(TubeRings(*this), n, 0, main);
-            if (isPartialArc) CreateLayer(ChordRings(*this), flatPoints, 0, back);
-            const int rings = static_cast<int>(k);
-            TrianglifyGrid<GridQuads::Exterior>(n, 0, rings, 0, !isPartialArc);
-            if (isPartialArc) TrianglifyGrid<GridQuads::Interior>(flatPoints, kn, rings, 1, false);
+            CreateLayer(TubeRings(*this), n, 0);
+            if (isPartialArc) CreateLayer(ChordRings(*this), flatPoints, 0);
+            TrianglifyLayer<GridQuads::Exterior>(n, 0, 0, !isPartialArc, main);
+            if (isPartialArc) TrianglifyLayer<GridQuads::Interior>(flatPoints, kn, 1, false, back);
             if (open) CreateTubeEndPlates(2);
             break;
         }

@@ -84,7 +84,7 @@ struct QuadCorners {
 
 template <MeshGenerationState::GridQuads quads>
 void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings, int submeshIndex,
-                                         bool shareSeams) {
+                                         bool shareSeams, float* ringLengths) {
     using MeshMath::Float4;
     constexpr QuadCorners q = quads == GridQuads::Exterior   ? QuadCorners{0, 1, 2, 3}
                               : quads == GridQuads::Interior ? QuadCorners{1, 0, 3, 2}
@@ -132,6 +132,23 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
         const int r1 = std::min(rings, r0 + runRings);
         const int bands = std::min(r1, rings - 1) - r0;
         MeshMath::SplitPoints(&vertices[static_cast<size_t>(start + r0 * n)], (bands + 1) * n, px, py, pz);
+        if (ringLengths) {
+            // From each point to the next, four at a time (those from a ring's last point to the next
+            // ring's first are not used), in `nx` for now; then summed ring by ring in order.
+            const int count = (r1 - r0) * n;
+            for (int t = 0; t + 1 < count; t += 4) {
+                const Float4 dx = Float4::Load(px + t) - Float4::Load(px + t + 1);
+                const Float4 dy = Float4::Load(py + t) - Float4::Load(py + t + 1);
+                const Float4 dz = Float4::Load(pz + t) - Float4::Load(pz + t + 1);
+                Sqrt(dx * dx + dy * dy + dz * dz).Store(nx + t);
+            }
+            for (int r = 0; r < r1 - r0; ++r) {
+                const float* step = nx + r * n;
+                float length = 0;
+                for (int j = 0; j + 1 < n; ++j) length += step[j];
+                ringLengths[r0 + r] = length;
+            }
+        }
         const int faceEnd = roundUp(bands * n);
         for (int s = 0; s < faceEnd; s += 4) {
             const auto at = [&](int offset) {
@@ -206,10 +223,22 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
     gridEnd_ = std::max(gridEnd_, start + rings * n);
 }
 
-template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Exterior>(int, int, int,
-                                                                                            int, bool);
-template void MeshGenerationState::TrianglifyGrid<MeshGenerationState::GridQuads::Interior>(int, int, int,
-                                                                                            int, bool);
+template <MeshGenerationState::GridQuads quads>
+void MeshGenerationState::TrianglifyLayer(int pointsPerRing, int start, int submeshIndex, bool shareSeams,
+                                          const TextureLayerSettings& layer) {
+    const int k = static_cast<int>(sampled.size());
+    // The stretched rule does not read the widths.
+    std::vector<float> ringLengths(static_cast<size_t>(k));
+    const bool measured = layer.textureGenMode != TextureGenerationMode::Stretch;
+    TrianglifyGrid<quads>(pointsPerRing, start, k, submeshIndex, shareSeams,
+                          measured ? ringLengths.data() : nullptr);
+    CreateUVS(layer, start, distances_.data(), ringLengths.data(), k, pointsPerRing);
+}
+
+template void MeshGenerationState::TrianglifyLayer<MeshGenerationState::GridQuads::Exterior>(
+    int, int, int, bool, const TextureLayerSettings&);
+template void MeshGenerationState::TrianglifyLayer<MeshGenerationState::GridQuads::Interior>(
+    int, int, int, bool, const TextureLayerSettings&);
 
 void MeshGenerationState::CreateEdgeVertsTrisAndUvs(int vertsPerRing, int submeshIndex,
                                                     const TextureLayerSettings& textureLayer, bool flip) {
