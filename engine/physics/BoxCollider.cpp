@@ -13,11 +13,11 @@ void BoxCollider::SetSize(const Vector3& size) {
                                     std::to_string(size.x) + ", " + std::to_string(size.y) + ", " +
                                     std::to_string(size.z) + ")");
     size_ = size;
+    ShapeChanged();
 }
 
-std::optional<Convex> BoxCollider::WorldConvex() const {
+std::optional<Convex> BoxCollider::ShapeIn(const Matrix4x4& m) const {
     // The transform's axes carry rotation and scale, so a scaled or skewed box stays exact.
-    Matrix4x4 m = transform().localToWorldMatrix();
     return Convex::Box(m.MultiplyPoint3x4(center), m.MultiplyVector(Vector3(size_.x * 0.5f, 0, 0)),
                        m.MultiplyVector(Vector3(0, size_.y * 0.5f, 0)),
                        m.MultiplyVector(Vector3(0, 0, size_.z * 0.5f)));

@@ -11,8 +11,10 @@ public:
     // Edge lengths in local units, none negative.
     void SetSize(const Vector3& size);
 
-    std::optional<Convex> WorldConvex() const override;
     void StoredFields(FieldVisitor& v) override;
+
+protected:
+    std::optional<Convex> ShapeIn(const Matrix4x4& localToWorld) const override;
 
 private:
     Vector3 size_ = Vector3::one();

@@ -13,6 +13,7 @@ void CapsuleCollider::SetRadius(float radius) {
         throw std::invalid_argument(Describe() + ": radius must not be negative, got " +
                                     std::to_string(radius));
     radius_ = radius;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
@@ -20,6 +21,7 @@ void CapsuleCollider::SetHeight(float height) {
         throw std::invalid_argument(Describe() + ": height must not be negative, got " +
                                     std::to_string(height));
     height_ = height;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(int axis) {
@@ -27,10 +29,10 @@ void CapsuleCollider::SetDirection(int axis) {
         throw std::invalid_argument(Describe() + ": direction must be 0 (x), 1 (y) or 2 (z), got " +
                                     std::to_string(axis));
     direction_ = axis;
+    ShapeChanged();
 }
 
-std::optional<Convex> CapsuleCollider::WorldConvex() const {
-    Matrix4x4 m = transform().localToWorldMatrix();
+std::optional<Convex> CapsuleCollider::ShapeIn(const Matrix4x4& m) const {
     Vector3 scale = AxisScale(m);
     Vector3 localAxis;
     localAxis[direction_] = 1;

@@ -16,8 +16,10 @@ public:
     int direction() const { return direction_; }
     void SetDirection(int axis);  // 0, 1 or 2
 
-    std::optional<Convex> WorldConvex() const override;
     void StoredFields(FieldVisitor& v) override;
+
+protected:
+    std::optional<Convex> ShapeIn(const Matrix4x4& localToWorld) const override;
 
 private:
     float radius_ = 0.5f;

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/world/World.h"
@@ -13,13 +15,27 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+const std::optional<Convex>& Collider::WorldConvex() const {
+    // Compared bit for bit: a shape kept for a matrix that is only nearly the same would differ.
+    Matrix4x4 m = transform().localToWorldMatrix();
+    if (!shapeKept_ || std::memcmp(&m, &shapeMatrix_, sizeof m) != 0 ||
+        std::memcmp(&center, &shapeCenter_, sizeof center) != 0) {
+        shape_ = ShapeIn(m);
+        if (shape_) shapeBounds_ = shape_->bounds();
+        shapeMatrix_ = m;
+        shapeCenter_ = center;
+        shapeKept_ = true;
+    }
+    return shape_;
+}
+
 Bounds Collider::bounds() const {
-    if (std::optional<Convex> shape = WorldConvex()) return shape->bounds();
+    if (WorldConvex()) return shapeBounds_;
     return Bounds{transform().TransformPoint(center), Vector3::zero()};
 }
 
 std::optional<ConvexGap> Collider::Touch(const Convex& shape) const {
-    std::optional<Convex> mine = WorldConvex();
+    const std::optional<Convex>& mine = WorldConvex();
     if (!mine) return std::nullopt;
     ConvexGap gap = ConvexClosest(shape, *mine);
     if (gap.distance > Mathf::EPSILON) return std::nullopt;

@@ -26,8 +26,10 @@ public:
     Rigidbody* attachedRigidbody() const;
     // The world-space box around the shape as it stands now.
     virtual Bounds bounds() const;
-    // The shape in world space as one convex piece; none for a mesh, which answers through Touch.
-    virtual std::optional<Convex> WorldConvex() const = 0;
+    // The shape in world space as one convex piece; none for a mesh, which answers through Touch. Kept
+    // from call to call while the shape's values, `center` and the world matrix stay exactly the same,
+    // so a collider that stands still is not derived again every step.
+    const std::optional<Convex>& WorldConvex() const;
     // How `shape` meets this collider when they touch (the normal points from this collider towards
     // `shape`), or nothing.
     virtual std::optional<ConvexGap> Touch(const Convex& shape) const;
@@ -43,6 +45,10 @@ public:
 protected:
     // Names the collider and its object in error messages.
     std::string Describe() const;
+    // The shape for the object's world matrix; none for a mesh.
+    virtual std::optional<Convex> ShapeIn(const Matrix4x4& localToWorld) const = 0;
+    // Subclasses call it when a value their shape depends on changes (`center` is watched here).
+    void ShapeChanged() { shapeKept_ = false; }
 
 private:
     friend class PhysicsWorld;
@@ -56,6 +62,12 @@ private:
     mutable bool bodyKnown_ = false;
     mutable uint32_t bodyBodiesVersion_ = 0;
     mutable uint32_t bodyHierarchyVersion_ = 0;
+    // WorldConvex and its box, for the matrix and center they were derived from.
+    mutable bool shapeKept_ = false;
+    mutable Matrix4x4 shapeMatrix_;
+    mutable Vector3 shapeCenter_;
+    mutable std::optional<Convex> shape_;
+    mutable Bounds shapeBounds_;
 };
 
 // Teleported on every collider of the object and of its children: a placement, not a motion.

@@ -40,8 +40,7 @@ Convex Convex::Triangle(const Vector3& a, const Vector3& b, const Vector3& c) {
 }
 
 Convex Convex::Swept(const Vector3& displacement) const {
-    if (displacement.SqrMagnitude() <= Mathf::EPSILON * Mathf::EPSILON || halfAxisCount == MAX_HALF_AXES)
-        return *this;
+    if (SweepLeavesAsIs(displacement)) return *this;
     Convex swept = *this;
     Vector3 half = displacement * 0.5f;
     for (int i = 0; i < pointCount; ++i) swept.points[i] += half;

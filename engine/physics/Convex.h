@@ -30,6 +30,11 @@ struct Convex {
     // The volume this shape covers while it moves by `displacement` from where it is now. A box that
     // already uses every half-axis cannot be swept twice; sweeping by (nearly) nothing changes nothing.
     Convex Swept(const Vector3& displacement) const;
+    // Whether Swept(displacement) is the shape as it is.
+    bool SweepLeavesAsIs(const Vector3& displacement) const {
+        return displacement.SqrMagnitude() <= Mathf::EPSILON * Mathf::EPSILON ||
+               halfAxisCount == MAX_HALF_AXES;
+    }
     // The point of the core (the shape without its ball) farthest along `direction`.
     Vector3 CoreSupport(const Vector3& direction) const;
     Vector3 Center() const;

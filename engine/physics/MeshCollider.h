@@ -19,7 +19,6 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
 
     Bounds bounds() const override;
-    std::optional<Convex> WorldConvex() const override { return std::nullopt; }
     // The first touching triangle found.
     std::optional<ConvexGap> Touch(const Convex& shape) const override;
     // As Touch; `triangle` receives the index of the triangle found.
@@ -31,6 +30,9 @@ public:
 
     // The triangles in world space as they stand now.
     const TriangleTree& Triangles() const;
+
+protected:
+    std::optional<Convex> ShapeIn(const Matrix4x4&) const override { return std::nullopt; }
 
 private:
     std::vector<Vector3> vertices_;

@@ -15,35 +15,6 @@
 
 namespace engine {
 
-// One registered collider as it stands in this step.
-struct PhysicsWorld::Proxy {
-    Collider* collider;
-    Rigidbody* body;
-    std::optional<Convex> shape;  // none for a mesh
-    Vector3 position;             // of the centre
-    Vector3 displacement;         // of the centre since the last step
-    Bounds swept;                 // around the shape over the whole step
-    int layer;
-};
-
-// A touching pair found this step; the normal points from b towards a.
-struct PhysicsWorld::Found {
-    uint64_t key;
-    Collider* a;
-    Collider* b;
-    bool trigger;
-    Vector3 point, normal;
-    int triangle;  // of the mesh side, or -1
-};
-
-struct PhysicsWorld::Event {
-    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
-    uint64_t key;
-    Collider* a;
-    Collider* b;
-    Vector3 point, normal;  // the normal from b towards a
-};
-
 namespace {
 
 uint64_t PairKey(const Collider& a, const Collider& b) {
@@ -190,28 +161,28 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 
 void PhysicsWorld::Step(World&, float dt) {
     Integrate(dt);
-    std::vector<Proxy> proxies = BuildProxies();
-    std::vector<Found> found = FindPairs(proxies);
-    for (const Proxy& p : proxies) {
+    BuildProxies();
+    FindPairs();
+    for (const Proxy& p : proxies_) {
         p.collider->previousPosition_ = p.position;
         p.collider->hasPreviousPosition_ = true;
     }
 
-    // Found pairs are sorted by key, and so are the contacts: one merge of the two gives the contacts
-    // kept, the new ones and the ended ones, and events come in the same order every run.
-    std::vector<Contact> previous;
-    previous.swap(contacts_);
-    contacts_.reserve(found.size());
-    std::vector<Event> events;
-    std::vector<Event> enters;
+    // Found pairs are taken by key, and the contacts are sorted by key: one merge of the two gives the
+    // contacts kept, the new ones and the ended ones, and events come in the same order every run.
+    previous_.swap(contacts_);
+    contacts_.clear();
+    events_.clear();
+    enters_.clear();
     auto ended = [&](const Contact& c) {
         if (c.trigger && c.entered)
-            events.push_back(Event{Event::Kind::TriggerExit, c.key, c.a, c.b, {}, {}});
+            events_.push_back(Event{Event::Kind::TriggerExit, c.key, c.a, c.b, {}, {}});
     };
-    auto old = previous.begin();
-    for (const Found& f : found) {
-        for (; old != previous.end() && old->key < f.key; ++old) ended(*old);
-        if (old != previous.end() && old->key == f.key) {
+    auto old = previous_.begin();
+    for (const FoundKey& k : foundOrder_) {
+        const Found& f = found_[k.found];
+        for (; old != previous_.end() && old->key < f.key; ++old) ended(*old);
+        if (old != previous_.end() && old->key == f.key) {
             const Contact& kept = *old++;
             if (kept.trigger == f.trigger) {
                 contacts_.push_back(kept);
@@ -222,11 +193,12 @@ void PhysicsWorld::Step(World&, float dt) {
         }
         contacts_.push_back(Contact{f.key, f.a, f.b, f.trigger, false, f.triangle});
         Event::Kind kind = f.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter;
-        enters.push_back(Event{kind, f.key, f.a, f.b, f.point, f.normal});
+        enters_.push_back(Event{kind, f.key, f.a, f.b, f.point, f.normal});
     }
-    for (; old != previous.end(); ++old) ended(*old);
-    events.insert(events.end(), enters.begin(), enters.end());
-    Dispatch(events);
+    for (; old != previous_.end(); ++old) ended(*old);
+    previous_.clear();
+    events_.insert(events_.end(), enters_.begin(), enters_.end());
+    Dispatch();
 }
 
 void PhysicsWorld::Integrate(float dt) {
@@ -241,57 +213,63 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
-std::vector<PhysicsWorld::Proxy> PhysicsWorld::BuildProxies() const {
-    std::vector<Proxy> proxies;
-    proxies.reserve(colliders_.size());
+void PhysicsWorld::BuildProxies() {
+    proxies_.clear();
+    proxies_.reserve(colliders_.size());
     for (Collider* c : colliders_) {
-        Proxy p{c,  BodyOf(*c), c->WorldConvex(),       c->transform().TransformPoint(c->center),
+        const std::optional<Convex>& shape = c->WorldConvex();
+        Proxy p{c,  BodyOf(*c), shape ? &*shape : nullptr, c->transform().TransformPoint(c->center),
                 {}, {},         c->gameObject().layer()};
         if (c->hasPreviousPosition_) p.displacement = p.position - c->previousPosition_;
         if (p.shape) {
-            p.swept = p.shape->Swept(-p.displacement).bounds();
+            p.swept = p.shape->SweepLeavesAsIs(-p.displacement) ? c->shapeBounds_
+                                                                : p.shape->Swept(-p.displacement).bounds();
         } else {
             p.swept = c->bounds();
             p.swept.Encapsulate(Bounds{p.swept.center - p.displacement, p.swept.extents});
         }
-        proxies.push_back(std::move(p));
+        proxies_.push_back(p);
     }
-    return proxies;
 }
 
-std::vector<PhysicsWorld::Found> PhysicsWorld::FindPairs(const std::vector<Proxy>& proxies) const {
+void PhysicsWorld::FindPairs() {
     // Sort and sweep along the axis on which the boxes spread most.
     Vector3 mean, spread;
-    for (const Proxy& p : proxies) mean += p.swept.center;
-    if (!proxies.empty()) mean /= static_cast<float>(proxies.size());
-    for (const Proxy& p : proxies) {
+    for (const Proxy& p : proxies_) mean += p.swept.center;
+    if (!proxies_.empty()) mean /= static_cast<float>(proxies_.size());
+    for (const Proxy& p : proxies_) {
         Vector3 d = p.swept.center - mean;
         spread += Vector3::Scale(d, d);
     }
     int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
 
-    std::vector<const Proxy*> order;
-    order.reserve(proxies.size());
-    for (const Proxy& p : proxies) order.push_back(&p);
-    std::sort(order.begin(), order.end(),
-              [axis](const Proxy* a, const Proxy* b) { return a->swept.Min()[axis] < b->swept.Min()[axis]; });
+    // The sort sees only the boxes' starts, in the proxies' order, so equal starts come out in one
+    // order every run.
+    sweep_.clear();
+    for (size_t i = 0; i < proxies_.size(); ++i)
+        sweep_.push_back(SweepEntry{proxies_[i].swept.Min()[axis], static_cast<int>(i)});
+    std::sort(sweep_.begin(), sweep_.end(),
+              [](const SweepEntry& a, const SweepEntry& b) { return a.min < b.min; });
 
-    std::vector<Found> found;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Proxy& a = *order[i];
+    found_.clear();
+    for (size_t i = 0; i < sweep_.size(); ++i) {
+        const Proxy& a = proxies_[sweep_[i].proxy];
         float end = a.swept.Max()[axis];
-        for (size_t j = i + 1; j < order.size() && order[j]->swept.Min()[axis] <= end; ++j) {
-            const Proxy& b = *order[j];
+        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= end; ++j) {
+            const Proxy& b = proxies_[sweep_[j].proxy];
             if (!a.swept.Intersects(b.swept)) continue;
             if (ignored_[a.layer] >> b.layer & 1u) continue;
             if (!a.body && !b.body) continue;
             if (a.body == b.body) continue;  // the parts of one body never meet each other
             if (!a.shape && !b.shape) continue;
-            if (std::optional<Found> f = Narrow(a, b)) found.push_back(*f);
+            if (std::optional<Found> f = Narrow(a, b)) found_.push_back(*f);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
-    return found;
+    foundOrder_.clear();
+    for (size_t i = 0; i < found_.size(); ++i)
+        foundOrder_.push_back(FoundKey{found_[i].key, static_cast<int>(i)});
+    std::sort(foundOrder_.begin(), foundOrder_.end(),
+              [](const FoundKey& x, const FoundKey& y) { return x.key < y.key; });
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
@@ -344,8 +322,8 @@ std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Pr
     return f;
 }
 
-void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
-    for (const Event& e : events) {
+void PhysicsWorld::Dispatch() {
+    for (const Event& e : events_) {
         if (e.kind != Event::Kind::TriggerExit) {
             // A hook earlier in this pass may have ended the contact or destroyed a side; such a
             // contact enters never, and so never exits either.
@@ -368,16 +346,15 @@ const PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) const {
 }
 
 void PhysicsWorld::Raise(const Event& e) {
-    auto deliver = [&e](Collider& self, Collider& other, const Vector3& normal) {
+    auto deliver = [&](Collider& self, Collider& other, const Vector3& normal) {
         // The collider's object, and the body's object when the collider is on a child of it.
-        std::vector<GameObject*> objects{&self.gameObject()};
-        if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != objects[0])
-            objects.push_back(&body->gameObject());
-        std::vector<Ref<Component>> receivers;
-        for (GameObject* o : objects)
-            for (const auto& c : o->components()) receivers.emplace_back(c.get());
-        for (const Ref<Component>& ref : receivers) {
-            Component* c = ref.Get();
+        size_t first = receivers_.size();
+        for (const auto& c : self.gameObject().components()) receivers_.emplace_back(c.get());
+        if (Rigidbody* body = BodyOf(self); body && &body->gameObject() != &self.gameObject())
+            for (const auto& c : body->gameObject().components()) receivers_.emplace_back(c.get());
+        size_t last = receivers_.size();
+        for (size_t i = first; i < last; ++i) {
+            Component* c = receivers_[i].Get();
             if (!c || !Hears(*c)) continue;
             switch (e.kind) {
                 case Event::Kind::TriggerEnter:
@@ -393,6 +370,7 @@ void PhysicsWorld::Raise(const Event& e) {
                 }
             }
         }
+        receivers_.resize(first);
     };
     deliver(*e.a, *e.b, e.normal);
     deliver(*e.b, *e.a, -e.normal);
@@ -410,7 +388,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
         std::optional<RaySpan> span = RayThroughBox(origin, unit, c->bounds(), limit);
         if (!span) continue;
         std::optional<RaycastHit> hit;
-        if (std::optional<Convex> shape = c->WorldConvex()) {
+        if (const std::optional<Convex>& shape = c->WorldConvex()) {
             hit = RayConvex(origin, unit, *shape, limit);
         } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
             // Only the part of the ray inside the mesh's box, so an endless ray gives a finite query.

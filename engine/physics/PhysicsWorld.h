@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody;
 class World;
 
@@ -79,9 +81,32 @@ private:
         bool entered;  // its enter event has been raised
         int triangle;  // of the mesh side that touched, or -1
     };
-    struct Proxy;
-    struct Found;
-    struct Event;
+    // One registered collider as it stands in this step.
+    struct Proxy {
+        Collider* collider;
+        Rigidbody* body;
+        const Convex* shape;   // the collider's world shape; none for a mesh
+        Vector3 position;      // of the centre
+        Vector3 displacement;  // of the centre since the last step
+        Bounds swept;          // around the shape over the whole step
+        int layer;
+    };
+    // A touching pair found this step; the normal points from b towards a.
+    struct Found {
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        Vector3 point, normal;
+        int triangle;  // of the mesh side, or -1
+    };
+    struct Event {
+        enum class Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+        Vector3 point, normal;  // the normal from b towards a
+    };
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
@@ -89,12 +114,13 @@ private:
     void Unregister(Rigidbody& body);
 
     void Integrate(float dt);
-    std::vector<Proxy> BuildProxies() const;
-    std::vector<Found> FindPairs(const std::vector<Proxy>& proxies) const;
+    void BuildProxies();
+    // Fills found_, and foundOrder_ with its indices by pair key.
+    void FindPairs();
     std::optional<Found> Narrow(const Proxy& a, const Proxy& b) const;
     // The collider's rigid body, looked up again only after bodies or parents changed.
     Rigidbody* BodyOf(const Collider& collider) const;
-    void Dispatch(const std::vector<Event>& events);
+    void Dispatch();
     void Raise(const Event& event);
     static void CheckLayer(int layer, const char* operation);
 
@@ -107,6 +133,25 @@ private:
 
     std::vector<Contact> contacts_;       // sorted by key
     uint32_t ignored_[LAYER_COUNT] = {};  // bit b of ignored_[a]: layers a and b never meet
+
+    // The step's working lists, kept so that their room is reused from step to step.
+    struct SweepEntry {
+        float min;  // of the proxy's box on the sweep axis
+        int proxy;
+    };
+    struct FoundKey {
+        uint64_t key;
+        int found;
+    };
+    std::vector<Proxy> proxies_;
+    std::vector<SweepEntry> sweep_;
+    std::vector<Found> found_;
+    std::vector<FoundKey> foundOrder_;
+    std::vector<Contact> previous_;
+    std::vector<Event> events_, enters_;
+    // The components that hear the events being raised: each Raise adds its own above those of the
+    // Raise it runs inside (a hook may disable a collider, which raises an exit at once).
+    std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace engine

@@ -13,10 +13,10 @@ void SphereCollider::SetRadius(float radius) {
         throw std::invalid_argument(Describe() + ": radius must not be negative, got " +
                                     std::to_string(radius));
     radius_ = radius;
+    ShapeChanged();
 }
 
-std::optional<Convex> SphereCollider::WorldConvex() const {
-    Matrix4x4 m = transform().localToWorldMatrix();
+std::optional<Convex> SphereCollider::ShapeIn(const Matrix4x4& m) const {
     Vector3 scale = AxisScale(m);
     return Convex::Sphere(m.MultiplyPoint3x4(center), radius_ * std::max({scale.x, scale.y, scale.z}));
 }

@@ -11,8 +11,10 @@ public:
     // Not negative.
     void SetRadius(float radius);
 
-    std::optional<Convex> WorldConvex() const override;
     void StoredFields(FieldVisitor& v) override;
+
+protected:
+    std::optional<Convex> ShapeIn(const Matrix4x4& localToWorld) const override;
 
 private:
     float radius_ = 0.5f;
