@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,64 @@ TEST(ShapeOverlap, MeshFollowsItsTransformAndItsTriangles) {
     scene.Frame();
     EXPECT_EQ(scene.world.physics().ContactCount(), 0);
     EXPECT_TRUE(Near(collider.bounds().center, Vector3::zero()));
+}
+
+// A collider that stands still keeps its world shape from step to step; every change of what the shape
+// depends on must still reach it. Each still shape starts below a ball that carries a body and, changed,
+// reaches up into it.
+TEST(ShapeOverlap, AStillColliderFollowsEveryChangeOfItsShape) {
+    struct Case {
+        const char* change;
+        Shape still;
+        std::function<void(Collider&)> apply;
+    };
+    const Case cases[] = {
+        {"moved", Ball({0, 0, 0}, 0.5f),
+         [](Collider& c) {
+             c.transform().SetPosition({0, 2.2f, 0});
+         }},
+        {"parent moved", Ball({0, 0, 0}, 0.5f),
+         [](Collider& c) {
+             c.transform().parent()->SetPosition({0, 2.2f, 0});
+         }},
+        {"centre", Ball({0, 0, 0}, 0.5f),
+         [](Collider& c) {
+             c.center = {0, 2.2f, 0};
+         }},
+        {"scaled", Ball({0, 0, 0}, 0.5f),
+         [](Collider& c) {
+             c.transform().SetLocalScale({5.4f, 5.4f, 5.4f});
+         }},
+        {"sphere radius", Ball({0, 0, 0}, 0.5f),
+         [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(2.7f); }},
+        {"box size", Cube({0, 0, 0}),
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).SetSize({1, 5.4f, 1});
+         }},
+        {"rotated", Cube({0, 0, 0}, {5.4f, 1, 1}),
+         [](Collider& c) {
+             c.transform().SetLocalEulerAngles({0, 0, 90});
+         }},
+        {"capsule height", Pill({0, 0, 0}, 0.5f, 1, 1),
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(5.4f); }},
+        {"capsule direction", Pill({0, 0, 0}, 0.5f, 5.4f, 0),
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetDirection(1); }},
+        {"capsule radius", Pill({0, 0, 0}, 0.5f, 1, 1),
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetRadius(2.7f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        PhysicsScene scene;
+        scene.Body(scene.Sphere("ball", {0, 3, 0}, 0.5f));
+        Collider& still = Build(scene.world, "still", c.still);
+        still.transform().SetParent(&scene.world.CreateGameObject("parent").transform());
+        scene.Frame();
+        EXPECT_EQ(scene.world.physics().ContactCount(), 0);
+        c.apply(still);
+        scene.Frame();
+        EXPECT_EQ(scene.world.physics().ContactCount(), 1);
+        EXPECT_GT(still.bounds().Max().y, 2.5f);
+    }
 }
 
 TEST(ShapeOverlap, MeshTrianglesMustBeWholeAndWithinTheVertices) {
