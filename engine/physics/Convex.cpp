@@ -196,34 +196,34 @@ bool Reduce(Simplex& s) {
     }
 }
 
-}  // namespace
+enum class Search { Closest, Touch };
+enum class Outcome { Closest, Overlap, Touch };
 
-ConvexGap ConvexClosest(const Convex& a, const Convex& b) {
-    // Work relative to a's centre so that shapes far from the world origin keep their precision.
-    Vector3 origin = a.Center();
+// GJK on the cores, relative to a's centre (`origin`), so that shapes far from the world origin keep
+// their precision. Leaves the simplex and its closest point `v`; Overlap when the cores overlap. Each
+// step only brings v closer, so a touch search stops (Touch) at the first v near enough for the finished
+// search to find them touching as well.
+Outcome Descend(const Convex& a, const Convex& b, const Vector3& origin, Search search, Simplex& s,
+                Vector3& v) {
     Vector3 centerB = b.Center() - origin;
     auto support = [&](const Vector3& d) {
-        Vertex v;
-        v.a = a.CoreSupport(d) - origin;
-        v.b = b.CoreSupport(-d) - origin;
-        v.w = v.a - v.b;
-        return v;
-    };
-    auto overlapping = [&] {
-        Vector3 normal = (-centerB).Normalized();
-        return ConvexGap{-(a.radius + b.radius), origin, centerB + origin,
-                         normal == Vector3::zero() ? Vector3::up() : normal};
+        Vertex vertex;
+        vertex.a = a.CoreSupport(d) - origin;
+        vertex.b = b.CoreSupport(-d) - origin;
+        vertex.w = vertex.a - vertex.b;
+        return vertex;
     };
 
-    Simplex s;
     s.v[0] = support(centerB == Vector3::zero() ? Vector3::right() : -centerB);
     s.weight[0] = 1;
     s.count = 1;
-    Vector3 v = s.v[0].w;
+    v = s.v[0].w;
     float scale2 = v.SqrMagnitude();
     for (int iteration = 0; iteration < 64; ++iteration) {
         float v2 = v.SqrMagnitude();
-        if (v2 <= 1e-12f * scale2) return overlapping();
+        if (v2 <= 1e-12f * scale2) return Outcome::Overlap;
+        if (search == Search::Touch && std::sqrt(v2) - a.radius - b.radius <= Mathf::EPSILON)
+            return Outcome::Touch;
         Vertex w = support(-v);
         scale2 = std::max(scale2, w.w.SqrMagnitude());
         // No support point gets meaningfully closer than v: v is the closest point.
@@ -233,11 +233,26 @@ ConvexGap ConvexClosest(const Convex& a, const Convex& b) {
         if (known) break;
         Simplex next = s;
         next.v[next.count++] = w;
-        if (!Reduce(next)) return overlapping();
+        if (!Reduce(next)) return Outcome::Overlap;
         Vector3 closer = next.Point();
         if (closer.SqrMagnitude() >= v2) break;  // rounding stalls the descent
         s = next;
         v = closer;
+    }
+    return Outcome::Closest;
+}
+
+}  // namespace
+
+ConvexGap ConvexClosest(const Convex& a, const Convex& b) {
+    Vector3 origin = a.Center();
+    Simplex s;
+    Vector3 v;
+    if (Descend(a, b, origin, Search::Closest, s, v) == Outcome::Overlap) {
+        Vector3 centerB = b.Center() - origin;
+        Vector3 normal = (-centerB).Normalized();
+        return ConvexGap{-(a.radius + b.radius), origin, centerB + origin,
+                         normal == Vector3::zero() ? Vector3::up() : normal};
     }
 
     Vector3 pa, pb;
@@ -249,6 +264,20 @@ ConvexGap ConvexClosest(const Convex& a, const Convex& b) {
     Vector3 normal = coreDistance > 0 ? v / coreDistance : Vector3::up();
     return ConvexGap{coreDistance - a.radius - b.radius, pa - normal * a.radius + origin,
                      pb + normal * b.radius + origin, normal};
+}
+
+bool ConvexTouch(const Convex& a, const Convex& b) {
+    Simplex s;
+    Vector3 v;
+    switch (Descend(a, b, a.Center(), Search::Touch, s, v)) {
+        case Outcome::Touch:
+            return true;
+        case Outcome::Overlap:
+            return -(a.radius + b.radius) <= Mathf::EPSILON;
+        case Outcome::Closest:
+            break;
+    }
+    return v.Magnitude() - a.radius - b.radius <= Mathf::EPSILON;
 }
 
 }  // namespace engine

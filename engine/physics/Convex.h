@@ -55,8 +55,8 @@ struct ConvexGap {
 // Distance between two convex shapes (GJK on the cores, then the radii taken off).
 ConvexGap ConvexClosest(const Convex& a, const Convex& b);
 
-inline bool ConvexTouch(const Convex& a, const Convex& b) {
-    return ConvexClosest(a, b).distance <= Mathf::EPSILON;
-}
+// Whether ConvexClosest(a, b) would find them touching, always with its answer; it stops as soon as the
+// answer is known.
+bool ConvexTouch(const Convex& a, const Convex& b);
 
 }  // namespace engine

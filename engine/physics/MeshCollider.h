@@ -35,9 +35,16 @@ protected:
     std::optional<Convex> ShapeIn(const Matrix4x4&) const override { return std::nullopt; }
 
 private:
+    // Of the triangles that share a corner with `triangle` and are not apart from `shape`, the one that
+    // `shape` stands over most, or -1.
+    int LikeliestNeighbour(const Convex& shape, const Bounds& near, int triangle) const;
+
     std::vector<Vector3> vertices_;
     std::vector<uint32_t> indices_;
     uint64_t version_ = 0;  // moves on every SetTriangles
+    // The triangles that share a vertex with triangle t: neighbours_[neighbourEnds_[t - 1] ..
+    // neighbourEnds_[t]) (from 0 for the first).
+    std::vector<int> neighbourEnds_, neighbours_;
 
     mutable TriangleTree tree_;
     mutable bool built_ = false;

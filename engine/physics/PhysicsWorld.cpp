@@ -295,7 +295,14 @@ std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Pr
     Vector3 relative = a.displacement - b.displacement;
     std::optional<ConvexGap> gap;
     if (a.shape && b.shape) {
-        ConvexGap g = ConvexClosest(a.shape->Swept(-relative), *b.shape);
+        // Where they touch matters only to the enter event of a new collision; a trigger's events and a
+        // contact that goes on need to know whether they touch, which is often known sooner.
+        Convex swept = a.shape->Swept(-relative);
+        if (f.trigger || GoesOn(f)) {
+            if (ConvexTouch(swept, *b.shape)) return f;
+            return std::nullopt;
+        }
+        ConvexGap g = ConvexClosest(swept, *b.shape);
         if (g.distance <= Mathf::EPSILON) gap = g;
     } else {
         // A contact that goes on raises nothing, so where it touches does not matter: the triangle that
@@ -303,8 +310,8 @@ std::optional<PhysicsWorld::Found> PhysicsWorld::Narrow(const Proxy& a, const Pr
         const Proxy& mesh = a.shape ? b : a;
         Convex shape = a.shape ? a.shape->Swept(-relative) : b.shape->Swept(relative);
         const auto& surface = static_cast<const MeshCollider&>(*mesh.collider);
-        const Contact* going = FindContact(f.key);
-        if (going && going->trigger == f.trigger && going->triangle >= 0) {
+        const Contact* going = GoesOn(f);
+        if (going && going->triangle >= 0) {
             f.triangle = going->triangle;
             if (surface.Touches(shape, f.triangle)) return f;
             return std::nullopt;
@@ -333,6 +340,11 @@ void PhysicsWorld::Dispatch() {
         }
         Raise(e);
     }
+}
+
+const PhysicsWorld::Contact* PhysicsWorld::GoesOn(const Found& f) const {
+    const Contact* going = FindContact(f.key);
+    return going && going->trigger == f.trigger ? going : nullptr;
 }
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) {

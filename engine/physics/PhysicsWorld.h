@@ -130,6 +130,8 @@ private:
     // The contact with `key`, or null.
     Contact* FindContact(uint64_t key);
     const Contact* FindContact(uint64_t key) const;
+    // The contact that the found pair carries on (the same pair, trigger or not as before), or null.
+    const Contact* GoesOn(const Found& found) const;
 
     std::vector<Contact> contacts_;       // sorted by key
     uint32_t ignored_[LAYER_COUNT] = {};  // bit b of ignored_[a]: layers a and b never meet

@@ -6,12 +6,37 @@
 namespace engine {
 
 namespace {
+
 constexpr int LEAF_SIZE = 4;
+
+TriangleTree::Facet FacetOf(const Vector3* c) {
+    TriangleTree::Facet f;
+    f.normal = Vector3::Cross(c[1] - c[0], c[2] - c[0]).Normalized();
+    f.offset = Vector3::Dot(f.normal, c[0]);
+    for (int k = 0; k < 3; ++k) {
+        Vector3 out = Vector3::Cross(c[(k + 1) % 3] - c[k], f.normal).Normalized();
+        if (Vector3::Dot(out, c[(k + 2) % 3] - c[k]) > 0) out = -out;
+        f.outward[k] = out;
+        f.reach[k] = std::max({Vector3::Dot(out, c[0]), Vector3::Dot(out, c[1]), Vector3::Dot(out, c[2])});
+    }
+    return f;
 }
+
+}  // namespace
 
 void TriangleTree::Build(std::vector<Vector3> corners) {
     corners_ = std::move(corners);
     corners_.resize(corners_.size() / 3 * 3);
+    boxes_.clear();
+    facets_.clear();
+    boxes_.reserve(triangleCount());
+    facets_.reserve(triangleCount());
+    for (int t = 0; t < triangleCount(); ++t) {
+        const Vector3* c = &corners_[3 * t];
+        boxes_.push_back(
+            Box{Vector3::Min(Vector3::Min(c[0], c[1]), c[2]), Vector3::Max(Vector3::Max(c[0], c[1]), c[2])});
+        facets_.push_back(FacetOf(c));
+    }
     order_.resize(triangleCount());
     std::iota(order_.begin(), order_.end(), 0);
     nodes_.clear();

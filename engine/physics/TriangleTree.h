@@ -13,6 +13,16 @@ namespace engine {
 // few triangles near the query box only.
 class TriangleTree {
 public:
+    // What a contact test needs of a triangle besides its corners, derived once when the tree is built.
+    struct Facet {
+        Vector3 normal;  // unit, by the winding; zero for a sliver
+        float offset;    // of the plane along the normal
+        // Unit directions in the plane out of each edge (from corner k to k + 1), and how far the
+        // triangle reaches along each.
+        Vector3 outward[3];
+        float reach[3];
+    };
+
     // Three corners per triangle.
     void Build(std::vector<Vector3> corners);
 
@@ -20,6 +30,7 @@ public:
     Convex Triangle(int index) const {
         return Convex::Triangle(corners_[3 * index], corners_[3 * index + 1], corners_[3 * index + 2]);
     }
+    const Facet& facet(int index) const { return facets_[index]; }
     // Around every triangle; empty at the origin when there are none.
     Bounds bounds() const;
 
@@ -61,17 +72,19 @@ private:
                n.min.z <= max.z && n.max.z >= min.z;
     }
     bool TriangleOverlaps(int t, const Vector3& min, const Vector3& max) const {
-        const Vector3* c = &corners_[3 * t];
-        for (int axis = 0; axis < 3; ++axis) {
-            float lo = std::min({c[0][axis], c[1][axis], c[2][axis]});
-            float hi = std::max({c[0][axis], c[1][axis], c[2][axis]});
-            if (lo > max[axis] || hi < min[axis]) return false;
-        }
+        const Box& b = boxes_[t];
+        for (int axis = 0; axis < 3; ++axis)
+            if (b.min[axis] > max[axis] || b.max[axis] < min[axis]) return false;
         return true;
     }
     void Split(int node, int first, int count);
 
+    struct Box {
+        Vector3 min, max;
+    };
     std::vector<Vector3> corners_;
+    std::vector<Box> boxes_;  // around each triangle
+    std::vector<Facet> facets_;
     std::vector<int> order_;
     std::vector<Node> nodes_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,4 +121,41 @@ TEST(Convex, SweepCoversThePathAndBounds) {
     Convex swept = UnitBox({0, 0, 0}).Swept({1, 0, 0});
     EXPECT_EQ(swept.halfAxisCount, 4);
     EXPECT_EQ(swept.Swept({0, 1, 0}).halfAxisCount, 4);
+}
+
+// ConvexTouch may stop early, so it is held to the full search on shapes placed all around the touching
+// distance: resting, grazing, overlapping and apart, swept and not.
+TEST(Convex, TouchAnswersAsTheFullSearchDoes) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1, 1), size(0, 1);
+    auto vector = [&](float scale) { return Vector3(unit(random), unit(random), unit(random)) * scale; };
+    auto shape = [&](int kind, const Vector3& center) {
+        switch (kind) {
+            case 0:
+                return Convex::Sphere(center, size(random));
+            case 1:
+                return Convex::Capsule(center, vector(1), size(random) * 0.5f);
+            case 2:
+                return Convex::Box(center, vector(0.7f), vector(0.7f), vector(0.7f));
+            default:
+                return Convex::Triangle(center + vector(1.5f), center + vector(1.5f), center + vector(1.5f));
+        }
+    };
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 20000; ++i) {
+        Convex a = shape(i % 4, vector(400));
+        if (i % 3 == 0) a = a.Swept(vector(0.5f));
+        Convex b = shape(i / 4 % 4, a.Center() + vector(2.5f));
+        // Pushed along the gap until it is about closed, so that many pairs graze.
+        engine::ConvexGap gap = ConvexClosest(a, b);
+        if (i % 2 == 0 && gap.distance > 0) {
+            Vector3 push = gap.normal * (gap.distance * (1 + unit(random) * 1e-5f));
+            for (int p = 0; p < b.pointCount; ++p) b.points[p] += push;
+        }
+        bool full = ConvexClosest(a, b).distance <= engine::Mathf::EPSILON;
+        ASSERT_EQ(engine::ConvexTouch(a, b), full) << "pair " << i;
+        (full ? touching : apart)++;
+    }
+    EXPECT_GT(touching, 5000);
+    EXPECT_GT(apart, 5000);
 }

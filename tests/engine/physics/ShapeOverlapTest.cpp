@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,63 @@ TEST(ShapeOverlap, AStillColliderFollowsEveryChangeOfItsShape) {
         EXPECT_EQ(scene.world.physics().ContactCount(), 1);
         EXPECT_GT(still.bounds().Max().y, 2.5f);
     }
+}
+
+// Touches may try any triangle first; its answer is Touch's whatever triangle it is told touched last, and
+// the triangle it names touches. Shapes rest on, graze, cross and float above a bumpy turned surface.
+TEST(ShapeOverlap, MeshTouchesAnswersAsTouchFromAnyTriangle) {
+    World world;
+    GameObject& ground = world.CreateGameObject("ground");
+    ground.transform().SetPosition({3, -1, 40});
+    ground.transform().SetLocalEulerAngles({10, 25, 0});
+    auto& mesh = ground.AddComponent<MeshCollider>();
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> indices;
+    const int across = 6, along = 20;
+    auto height = [](float x, float z) { return 0.3f * std::sin(1.3f * x + 0.7f * z); };
+    for (int z = 0; z <= along; ++z)
+        for (int x = 0; x <= across; ++x)
+            vertices.push_back({static_cast<float>(x), height(x, z), static_cast<float>(z)});
+    for (uint32_t z = 0; z < along; ++z)
+        for (uint32_t x = 0; x < across; ++x) {
+            uint32_t a = z * (across + 1) + x, b = a + across + 1;
+            indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    mesh.SetTriangles(vertices, indices);
+    const engine::TriangleTree& tree = mesh.Triangles();
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 4000; ++i) {
+        float x = unit(random) * across, z = unit(random) * along, radius = 0.1f + 0.4f * unit(random);
+        Vector3 local(x, height(x, z) + radius + (unit(random) - 0.4f) * 0.5f, z);
+        if (i % 8 == 0) local.y = height(x, z) + radius;  // resting, as a runner on the road
+        Vector3 center = ground.transform().TransformPoint(local);
+        engine::Convex shape =
+            i % 3 == 0   ? engine::Convex::Sphere(center, radius)
+            : i % 3 == 1 ? engine::Convex::Capsule(center, {0.4f, 0.1f, 0.2f}, radius)
+                         : engine::Convex::Box(center, {radius, 0, 0}, {0, radius, 0}, {0, 0, radius});
+        if (i % 2 == 0) shape = shape.Swept({0.1f, 0, 0.3f});
+        bool expected = mesh.Touch(shape).has_value();
+        for (int hint : {-1, static_cast<int>(random() % tree.triangleCount()), tree.triangleCount()}) {
+            int triangle = hint;
+            ASSERT_EQ(mesh.Touches(shape, triangle), expected) << "shape " << i << ", hint " << hint;
+            if (expected) {
+                EXPECT_TRUE(engine::ConvexTouch(shape, tree.Triangle(triangle))) << "shape " << i;
+            }
+        }
+        // The triangle found first is where the next step starts.
+        int found = -1;
+        if (mesh.Touch(shape, found)) {
+            engine::Convex moved = shape.Swept({0.2f, 0, 0.25f});
+            int triangle = found;
+            EXPECT_EQ(mesh.Touches(moved, triangle), mesh.Touch(moved).has_value()) << "shape " << i;
+        }
+        (expected ? touching : apart)++;
+    }
+    EXPECT_GT(touching, 1000);
+    EXPECT_GT(apart, 1000);
 }
 
 TEST(ShapeOverlap, MeshTrianglesMustBeWholeAndWithinTheVertices) {
