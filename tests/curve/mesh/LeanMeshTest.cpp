@@ -24,9 +24,9 @@ bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
 }
 
 // A random track piece: random corners and handles (some repeated, which gives empty segments), open or
-// closed; random point counts and ring spacing; each profile constant or keyframed, with sizes at and
-// below zero, partial and full arcs; random texture rules; for extrusions one to three random
-// cross-sections, some held flat.
+// closed; random point counts (a few rings of hundreds) and ring spacing; each profile constant or keyframed,
+// with sizes at and below zero, partial and full arcs; random texture rules; for extrusions one to three
+// random cross-sections, some held flat.
 struct RandomTrack {
     Curve3D curve;
     std::mt19937 random;
@@ -75,6 +75,11 @@ struct RandomTrack {
         curve.ringPointCount = 2 + static_cast<int>(random() % 9);
         curve.flatPointCount = 2 + static_cast<int>(random() % 5);
         curve.vertexDensity = Uniform(2, 40);
+        // Now and then rings of hundreds of points, sparser along the path.
+        if (OneIn(8)) {
+            curve.ringPointCount = 500 + static_cast<int>(random() % 600);
+            curve.vertexDensity = Uniform(0.5f, 2);
+        }
         Profile(*curve.sizeSampler, -0.3f, 2);
         Profile(*curve.rotationSampler, -180, 180);
         Profile(*curve.thicknessSampler, 0, 0.5f);
