@@ -24,9 +24,11 @@ namespace Marrowby::Quillon {
 // (layer, edge strip, plate) is written at its own place: layer A, its texture coordinates, layer B, its
 // coordinates, then edge strips, then end plates, each with their coordinates. The profiles are read
 // once per sampled point and shared by the rings, strips and plates there; the two layers of a ring
-// mode are written in one pass, since their points differ only by the offset along one direction. Each
-// value is computed with the operations, in the order, of the plain point creators, so the lists are
-// those of the plain generator bit for bit.
+// mode are written in one pass, since their points differ only by the offset along one direction. The
+// layers and edge strips get their finished normals as they are triangulated (TrianglifyGrid); only
+// the plates' faces are added up for CreateNormals. Each value is computed with the operations, in the
+// order, of the plain generator (four values side by side where the lanes allow, each rounding as alone),
+// so the lists are the plain generator's bit for bit.
 class MeshGenerationState : public MeshGeneratorInputs {
 public:
     explicit MeshGenerationState(MeshGeneratorData& data);
