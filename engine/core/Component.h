@@ -31,6 +31,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Marked by World::Destroy; it goes, with its OnDestroy, at the end of the frame.
+    bool IsDestroyed() const { return destroyed_; }
 
     // The stored name of the type in level files: the class name without its namespace.
     virtual std::string TypeName() const;

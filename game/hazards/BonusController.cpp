@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/world/World.h"
+#include "game/content/Listed.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerNavigationController.h"
@@ -33,7 +34,12 @@ void SetMaterial(const engine::Ref<engine::MeshRenderer>& renderer,
 }  // namespace
 
 void BonusController::OnCreate() {
+    Listed<BonusController>::Join(*this);
     ApplyLook();
+}
+
+void BonusController::OnDestroy() {
+    Listed<BonusController>::Leave(*this);
 }
 
 void BonusController::OnStart() {

@@ -56,6 +56,7 @@ public:
     void A();
 
     void OnCreate() override;
+    void OnDestroy() override;
     void OnStart() override;
     void OnEdit() override;
     void StoredFields(engine::FieldVisitor& v) override;

@@ -1,5 +1,15 @@
 #include "game/hazards/SpikesController.h"
 
+#include "game/content/Listed.h"
+
+void SpikesController::OnCreate() {
+    Listed<SpikesController>::Join(*this);
+}
+
+void SpikesController::OnDestroy() {
+    Listed<SpikesController>::Leave(*this);
+}
+
 void SpikesController::OnStart() {
     ShowAmount();
 }

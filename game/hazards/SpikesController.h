@@ -13,6 +13,8 @@ public:
     engine::Ref<engine::GameObject> TwoSpike;
     engine::Ref<engine::GameObject> ThreeSpike;
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart() override;
     void OnEdit() override;
     void StoredFields(engine::FieldVisitor& v) override;

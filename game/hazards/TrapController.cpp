@@ -1,6 +1,15 @@
 #include "game/hazards/TrapController.h"
 
 #include "engine/world/World.h"
+#include "game/content/Listed.h"
+
+void TrapController::OnCreate() {
+    Listed<TrapController>::Join(*this);
+}
+
+void TrapController::OnDestroy() {
+    Listed<TrapController>::Leave(*this);
+}
 
 void TrapController::OnStart() {
     if (MovablePart) startPos = MovablePart->transform().position();

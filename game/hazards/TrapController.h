@@ -35,6 +35,8 @@ public:
     virtual void GoForward() {}
     virtual void GoBack() {}
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart() override;
     void OnEdit() override;
     void StoredFields(engine::FieldVisitor& v) override;

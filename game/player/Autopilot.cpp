@@ -7,6 +7,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/world/World.h"
+#include "game/content/Listed.h"
 #include "game/crowd/ArchersFormationController.h"
 #include "game/enemies/EnemyClusterController.h"
 #include "game/enemies/EnemyController.h"
@@ -59,8 +60,9 @@ float Autopilot::TargetOffset() {
     // The best unspent gate of the nearest group ahead; a harmful one alone is avoided.
     std::optional<float> target;
     float nearestGate = GATE_LOOKAHEAD;
-    // One scan of the world's objects for both passes.
-    std::vector<BonusController*> bonuses = world_.FindAll<BonusController>();
+    std::vector<BonusController*> bonuses;
+    Listed<BonusController>::ForEachActive(world_,
+                                           [&](BonusController& bonus) { bonuses.push_back(&bonus); });
     for (BonusController* bonus : bonuses) {
         if (!bonus->ColliderComponent || !bonus->ColliderComponent->enabled()) continue;
         float ahead = bonus->distanceAlongCurve - d;

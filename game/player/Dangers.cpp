@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/world/World.h"
+#include "game/content/Listed.h"
 #include "game/hazards/SawController.h"
 #include "game/hazards/SpikesController.h"
 #include "game/hazards/TrapController.h"
@@ -18,16 +19,17 @@ constexpr float SPIKE_MARGIN = 0.3f;  // beyond a spike set's half-width (1, 2 o
 
 std::vector<Danger> Dangers(const engine::World& world) {
     std::vector<Danger> dangers;
-    for (TrapController* trap : world.FindAll<TrapController>()) {
-        float reach = dynamic_cast<SawController*>(trap) ? SAW_REACH : BLADE_REACH;
-        dangers.push_back({trap->distanceAlongCurve, trap->xOffset - reach, trap->xOffset + reach,
-                           trap->GetInstanceID(), trap->transform().position()});
-    }
-    for (SpikesController* spikes : world.FindAll<SpikesController>())
-        if (auto* place = spikes->gameObject().GetComponent<MoveAlongCurveController>()) {
-            float reach = static_cast<float>(std::clamp(spikes->amount, 1, 3)) + SPIKE_MARGIN;
+    Listed<TrapController>::ForEachActive(world, [&](TrapController& trap) {
+        float reach = dynamic_cast<SawController*>(&trap) ? SAW_REACH : BLADE_REACH;
+        dangers.push_back({trap.distanceAlongCurve, trap.xOffset - reach, trap.xOffset + reach,
+                           trap.GetInstanceID(), trap.transform().position()});
+    });
+    Listed<SpikesController>::ForEachActive(world, [&](SpikesController& spikes) {
+        if (auto* place = spikes.gameObject().GetComponent<MoveAlongCurveController>()) {
+            float reach = static_cast<float>(std::clamp(spikes.amount, 1, 3)) + SPIKE_MARGIN;
             dangers.push_back({place->distanceAlongCurve, place->xOffset - reach, place->xOffset + reach,
-                               spikes->GetInstanceID(), spikes->transform().position()});
+                               spikes.GetInstanceID(), spikes.transform().position()});
         }
+    });
     return dangers;
 }
