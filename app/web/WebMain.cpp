@@ -51,10 +51,27 @@ EM_JS(char*, PageAsksToEdit, (), {
     return copy;
 });
 
-// The page's safe-area insets in CSS pixels: left, right, bottom, top.
-EM_JS(void, PageSafeArea, (float* insets), {
+// What a frame needs of the page, read in one call from JavaScript: the canvas's size in CSS pixels,
+// the device's pixels per CSS pixel, the canvas's size in its own pixels, and the safe-area insets in CSS
+// pixels (left, right, bottom, top).
+struct PageView {
+    double cssWidth = 0, cssHeight = 0;
+    double ratio = 1;
+    double canvasWidth = 0, canvasHeight = 0;
+    double insets[4] = {};
+};
+
+EM_JS(void, ReadPageView, (PageView * view), {
+    const canvas = Module.canvas;
+    const rect = canvas.getBoundingClientRect();
     const area = Module.safeArea || [ 0, 0, 0, 0 ];
-    for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = area[i];
+    const at = view >> 3;
+    HEAPF64[at] = rect.width;
+    HEAPF64[at + 1] = rect.height;
+    HEAPF64[at + 2] = devicePixelRatio;
+    HEAPF64[at + 3] = canvas.width;
+    HEAPF64[at + 4] = canvas.height;
+    for (let i = 0; i < 4; ++i) HEAPF64[at + 5 + i] = area[i];
 });
 
 EM_JS(void, PageStopped, (const char* why), {
@@ -157,24 +174,21 @@ void Show(Step step, int width, int height) {
 }
 
 void Frame() {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
-    int width = static_cast<int>(std::lround(cssWidth * ratio));
-    int height = static_cast<int>(std::lround(cssHeight * ratio));
+    PageView view;
+    ReadPageView(&view);
+    int width = static_cast<int>(std::lround(view.cssWidth * view.ratio));
+    int height = static_cast<int>(std::lround(view.cssHeight * view.ratio));
     double now = emscripten_get_now() / 1000.0;
     if (width <= 0 || height <= 0) {
         game->last = now;
         return;
     }
-    int canvasWidth = 0, canvasHeight = 0;
-    emscripten_get_canvas_element_size(CANVAS, &canvasWidth, &canvasHeight);
-    if (canvasWidth != width || canvasHeight != height)
+    if (view.canvasWidth != width || view.canvasHeight != height)
         emscripten_set_canvas_element_size(CANVAS, width, height);
 
     // CSS pixels from the top left; the game wants framebuffer pixels from the bottom left.
-    float sx = static_cast<float>(width / cssWidth);
-    float sy = static_cast<float>(height / cssHeight);
+    float sx = static_cast<float>(width / view.cssWidth);
+    float sy = static_cast<float>(height / view.cssHeight);
     if (game->editing) {
         double seconds = now - game->last;
         game->last = now;
@@ -185,9 +199,8 @@ void Frame() {
     engine::World& world = *game->world;
     Pointer& pointer = game->pointer;
     world.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
-    float insets[4];
-    PageSafeArea(insets);
-    world.input().safeInsets = {insets[0] * sx, insets[1] * sx, insets[2] * sy, insets[3] * sy};
+    const auto inset = [&](int side, float scale) { return static_cast<float>(view.insets[side]) * scale; };
+    world.input().safeInsets = {inset(0, sx), inset(1, sx), inset(2, sy), inset(3, sy)};
     engine::Vector2 position(static_cast<float>(pointer.x) * sx,
                              static_cast<float>(height) - static_cast<float>(pointer.y) * sy);
 
