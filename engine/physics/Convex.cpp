@@ -48,16 +48,6 @@ Convex Convex::Swept(const Vector3& displacement) const {
     return swept;
 }
 
-Vector3 Convex::CoreSupport(const Vector3& direction) const {
-    int best = 0;
-    for (int i = 1; i < pointCount; ++i)
-        if (Vector3::Dot(points[i], direction) > Vector3::Dot(points[best], direction)) best = i;
-    Vector3 support = points[best];
-    for (int i = 0; i < halfAxisCount; ++i)
-        support += Vector3::Dot(halfAxes[i], direction) >= 0 ? halfAxes[i] : -halfAxes[i];
-    return support;
-}
-
 Vector3 Convex::Center() const {
     Vector3 sum;
     for (int i = 0; i < pointCount; ++i) sum += points[i];

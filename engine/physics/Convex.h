@@ -35,8 +35,19 @@ struct Convex {
         return displacement.SqrMagnitude() <= Mathf::EPSILON * Mathf::EPSILON ||
                halfAxisCount == MAX_HALF_AXES;
     }
-    // The point of the core (the shape without its ball) farthest along `direction`.
-    Vector3 CoreSupport(const Vector3& direction) const;
+    // The point of the core (the shape without its ball) farthest along `direction`. Inline: contact
+    // searches call it more than anything else.
+    Vector3 CoreSupport(const Vector3& direction) const {
+        int best = 0;
+        float farthest = Vector3::Dot(points[0], direction);
+        for (int i = 1; i < pointCount; ++i)
+            if (float along = Vector3::Dot(points[i], direction); along > farthest)
+                best = i, farthest = along;
+        Vector3 support = points[best];
+        for (int i = 0; i < halfAxisCount; ++i)
+            support += Vector3::Dot(halfAxes[i], direction) >= 0 ? halfAxes[i] : -halfAxes[i];
+        return support;
+    }
     Vector3 Center() const;
     Bounds bounds() const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,6 +30,29 @@ bool Hears(const Component& c) {
 
 bool InMask(int layer, int layerMask) {
     return (static_cast<uint32_t>(layerMask) >> layer & 1u) != 0;
+}
+
+// A float's bits as an unsigned number in the float's order (-0 just below +0).
+uint32_t OrderedBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// Sorts by an unsigned key, eight bits at a time from the lowest, passing over the bytes all keys share;
+// keys that are equal keep their order.
+template <class T, class Key>
+void RadixSort(std::vector<T>& items, std::vector<T>& scratch, Key key) {
+    using Bits = decltype(key(items.front()));
+    scratch.resize(items.size());
+    for (unsigned shift = 0; shift < 8 * sizeof(Bits); shift += 8) {
+        size_t starts[257] = {};
+        for (const T& item : items) ++starts[(key(item) >> shift & 0xFFu) + 1];
+        if (std::find(starts + 1, starts + 257, items.size()) != starts + 257) continue;
+        for (int b = 1; b < 257; ++b) starts[b] += starts[b - 1];
+        for (const T& item : items) scratch[starts[key(item) >> shift & 0xFFu]++] = item;
+        items.swap(scratch);
+    }
 }
 
 struct RaySpan {
@@ -219,7 +243,8 @@ void PhysicsWorld::BuildProxies() {
     for (Collider* c : colliders_) {
         const std::optional<Convex>& shape = c->WorldConvex();
         Proxy p{c,  BodyOf(*c), shape ? &*shape : nullptr, c->transform().TransformPoint(c->center),
-                {}, {},         c->gameObject().layer()};
+                {}, {},         c->gameObject().layer(),   {},
+                {}};
         if (c->hasPreviousPosition_) p.displacement = p.position - c->previousPosition_;
         if (p.shape) {
             p.swept = p.shape->SweepLeavesAsIs(-p.displacement) ? c->shapeBounds_
@@ -228,6 +253,8 @@ void PhysicsWorld::BuildProxies() {
             p.swept = c->bounds();
             p.swept.Encapsulate(Bounds{p.swept.center - p.displacement, p.swept.extents});
         }
+        p.min = p.swept.Min();
+        p.max = p.swept.Max();
         proxies_.push_back(p);
     }
 }
@@ -245,19 +272,34 @@ void PhysicsWorld::FindPairs() {
 
     // The sort sees only the boxes' starts, in the proxies' order, so equal starts come out in one
     // order every run.
-    sweep_.clear();
-    for (size_t i = 0; i < proxies_.size(); ++i)
-        sweep_.push_back(SweepEntry{proxies_[i].swept.Min()[axis], static_cast<int>(i)});
-    std::sort(sweep_.begin(), sweep_.end(),
-              [](const SweepEntry& a, const SweepEntry& b) { return a.min < b.min; });
+    auto fill = [&] {
+        sweep_.clear();
+        for (size_t i = 0; i < proxies_.size(); ++i)
+            sweep_.push_back(SweepEntry{proxies_[i].min[axis], static_cast<int>(i)});
+    };
+    fill();
+    RadixSort(sweep_, sweepScratch_, [](const SweepEntry& e) { return OrderedBits(e.min); });
+    // Starts all different leave one order; equal ones (or a NaN) are left as the comparison sort leaves
+    // them, since which of two colliders is swept against the other shows in the last bits of a contact.
+    for (size_t i = 1; i < sweep_.size(); ++i)
+        if (!(sweep_[i - 1].min < sweep_[i].min)) {
+            fill();
+            std::sort(sweep_.begin(), sweep_.end(),
+                      [](const SweepEntry& a, const SweepEntry& b) { return a.min < b.min; });
+            break;
+        }
 
+    contactKeys_.clear();
+    for (const Contact& c : contacts_) contactKeys_.push_back(c.key);
     found_.clear();
     for (size_t i = 0; i < sweep_.size(); ++i) {
         const Proxy& a = proxies_[sweep_[i].proxy];
-        float end = a.swept.Max()[axis];
+        float end = a.max[axis];
         for (size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= end; ++j) {
             const Proxy& b = proxies_[sweep_[j].proxy];
-            if (!a.swept.Intersects(b.swept)) continue;
+            if (!(a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+                  a.min.z <= b.max.z && b.min.z <= a.max.z))
+                continue;
             if (ignored_[a.layer] >> b.layer & 1u) continue;
             if (!a.body && !b.body) continue;
             if (a.body == b.body) continue;  // the parts of one body never meet each other
@@ -268,8 +310,7 @@ void PhysicsWorld::FindPairs() {
     foundOrder_.clear();
     for (size_t i = 0; i < found_.size(); ++i)
         foundOrder_.push_back(FoundKey{found_[i].key, static_cast<int>(i)});
-    std::sort(foundOrder_.begin(), foundOrder_.end(),
-              [](const FoundKey& x, const FoundKey& y) { return x.key < y.key; });
+    RadixSort(foundOrder_, foundScratch_, [](const FoundKey& k) { return k.key; });
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
@@ -343,8 +384,10 @@ void PhysicsWorld::Dispatch() {
 }
 
 const PhysicsWorld::Contact* PhysicsWorld::GoesOn(const Found& f) const {
-    const Contact* going = FindContact(f.key);
-    return going && going->trigger == f.trigger ? going : nullptr;
+    auto it = std::lower_bound(contactKeys_.begin(), contactKeys_.end(), f.key);
+    if (it == contactKeys_.end() || *it != f.key) return nullptr;
+    const Contact& going = contacts_[it - contactKeys_.begin()];
+    return going.trigger == f.trigger ? &going : nullptr;
 }
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) {

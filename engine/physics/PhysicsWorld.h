@@ -90,6 +90,7 @@ private:
         Vector3 displacement;  // of the centre since the last step
         Bounds swept;          // around the shape over the whole step
         int layer;
+        Vector3 min, max;  // of `swept`
     };
     // A touching pair found this step; the normal points from b towards a.
     struct Found {
@@ -146,9 +147,10 @@ private:
         int found;
     };
     std::vector<Proxy> proxies_;
-    std::vector<SweepEntry> sweep_;
+    std::vector<SweepEntry> sweep_, sweepScratch_;
     std::vector<Found> found_;
-    std::vector<FoundKey> foundOrder_;
+    std::vector<FoundKey> foundOrder_, foundScratch_;
+    std::vector<uint64_t> contactKeys_;  // of contacts_, while the pairs are searched
     std::vector<Contact> previous_;
     std::vector<Event> events_, enters_;
     // The components that hear the events being raised: each Raise adds its own above those of the

@@ -284,6 +284,34 @@ TEST(ShapeOverlap, MeshTouchesAnswersAsTouchFromAnyTriangle) {
     EXPECT_GT(apart, 1000);
 }
 
+// The step's sort and sweep finds the pairs that testing every pair finds: spread on both sides of the
+// origin, crowded, and with colliders that share a place exactly.
+TEST(ShapeOverlap, TheStepFindsThePairsThatTestingEveryPairFinds) {
+    PhysicsScene scene;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> place(-12, 12), size(0.2f, 1.5f);
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 400; ++i) {
+        Vector3 at = i % 10 == 9 ? colliders[i - 9]->transform().position()
+                                 : Vector3(place(random), place(random), place(random));
+        Shape shape = i % 3 == 0   ? Ball(at, size(random))
+                      : i % 3 == 1 ? Cube(at, {size(random), size(random), size(random)}, {30, 40, 0})
+                                   : Pill(at, 0.4f, 2 * size(random), 2);
+        Collider& c = Build(scene.world, "c", shape);
+        if (i % 4 != 0) PhysicsScene::Body(c.gameObject(), true);
+        colliders.push_back(&c);
+    }
+    scene.Frame();
+    int pairs = 0;
+    for (size_t i = 0; i < colliders.size(); ++i)
+        for (size_t j = i + 1; j < colliders.size(); ++j)
+            if ((colliders[i]->attachedRigidbody() || colliders[j]->attachedRigidbody()) &&
+                engine::ConvexTouch(*colliders[i]->WorldConvex(), *colliders[j]->WorldConvex()))
+                ++pairs;
+    EXPECT_GT(pairs, 50);
+    EXPECT_EQ(scene.world.physics().ContactCount(), pairs);
+}
+
 TEST(ShapeOverlap, MeshTrianglesMustBeWholeAndWithinTheVertices) {
     PhysicsScene scene;
     auto& collider = scene.Object("ground", {0, 0, 0}).AddComponent<MeshCollider>();
