@@ -27,7 +27,7 @@ void BM_RenderFrame(benchmark::State& state) {
     double planning = 0, drawing = 0;
     for (auto _ : state) {
         double start = ThreadMilliseconds();
-        GlRenderer::Frame frame = renderer.Plan(fight.world, 540, 960);
+        const GlRenderer::Frame& frame = renderer.Plan(fight.world, 540, 960);
         double planned = ThreadMilliseconds();
         renderer.Submit(frame);
         double submitted = ThreadMilliseconds();

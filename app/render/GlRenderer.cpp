@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
@@ -14,11 +15,7 @@
 using engine::Color;
 using engine::Vector2;
 
-namespace {
-
-constexpr float PI = 3.14159265f;
-
-}  // namespace
+using engine::Mathf::PI;
 
 GlRenderer::GlRenderer(const std::string& fontFile)
     : font_(fontFile), layout_(font_, pictures_), interface_(font_, pictures_) {}
@@ -52,8 +49,8 @@ engine::Camera* GlRenderer::MainCamera(const engine::World& world) {
     return nullptr;
 }
 
-GlRenderer::Frame GlRenderer::Plan(engine::World& world, int width, int height) {
-    Frame frame;
+const GlRenderer::Frame& GlRenderer::Plan(engine::World& world, int width, int height) {
+    Frame& frame = frame_;
     frame.width = width;
     frame.height = height;
     engine::Camera* camera = MainCamera(world);
@@ -64,7 +61,10 @@ GlRenderer::Frame GlRenderer::Plan(engine::World& world, int width, int height) 
     frame.sky = InterfacePass::Sky(sky, width, height);
     if (camera) {
         camera->SetScreenSize(view.width, view.height);
-        frame.scene = ScenePass::Prepare(world, *camera, view.fieldOfView, sky, meshes_);
+        if (!frame.scene) frame.scene.emplace();
+        scene_.Prepare(world, *camera, view.fieldOfView, sky, meshes_, *frame.scene);
+    } else {
+        frame.scene.reset();
     }
     engine::Rect sceneRect{static_cast<float>(view.x), static_cast<float>(view.y),
                            static_cast<float>(view.width), static_cast<float>(view.height)};

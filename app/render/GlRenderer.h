@@ -45,13 +45,15 @@ public:
     void Draw(engine::World& world, int width, int height) { Submit(Plan(world, width, height)); }
     // Draw's two halves: what to draw, worked out without a GL call (the main camera is told the size of the
     // view it is drawn in, as the game reads it; its field of view is left as it is), and the GL calls.
-    Frame Plan(engine::World& world, int width, int height);
+    // The frame is the renderer's own, reused by the next Plan.
+    const Frame& Plan(engine::World& world, int width, int height);
     void Submit(const Frame& frame);
 
 private:
     // The camera of the first active object tagged "MainCamera", else the first active and enabled camera.
     static engine::Camera* MainCamera(const engine::World& world);
 
+    Frame frame_;
     Font font_;
     PictureAtlas pictures_;
     InterfaceLayout layout_;

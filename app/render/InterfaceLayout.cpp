@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -27,7 +28,7 @@ using Region = PictureAtlas::Region;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+using engine::Mathf::PI;
 
 // The largest rect of the given aspect (width / height) centred in r.
 Rect Fit(const Rect& r, float aspect) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/render/GlProgram.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 
 using engine::Color;
@@ -13,7 +14,7 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+using engine::Mathf::PI;
 
 // Pixels of the framebuffer, a colour, and per vertex what it samples: nothing (0), the font atlas's
 // coverage (1) or the picture atlas (2).

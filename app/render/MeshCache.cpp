@@ -15,19 +15,21 @@ MeshCache::~MeshCache() {
     }
 }
 
-const MeshCache::Entry& MeshCache::Prepare(const std::shared_ptr<engine::Mesh>& mesh) {
-    Entry& entry = entries_[mesh.get()];
-    // The same address may hold a new mesh once the old one is gone (it has another owner).
-    bool same = !entry.source.owner_before(mesh) && !mesh.owner_before(entry.source);
-    if (same && entry.version == mesh->version()) return entry;
+const MeshCache::Entry& MeshCache::Prepare(const engine::Mesh& mesh,
+                                           const std::shared_ptr<engine::Mesh>& owner) {
+    Entry& entry = entries_[&mesh];
+    // The same address may hold a new mesh once the old one is gone; while the entry's mesh lives, no
+    // other can be there.
+    bool same = !entry.source.expired();
+    if (same && entry.version == mesh.version()) return entry;
     if (!same) entry.order = ++seen_;
     if (!entry.cut) cut_.push_back(&entry);
     entry.cut = true;
-    entry.source = mesh;
-    entry.version = mesh->version();
-    const auto& positions = mesh->vertices();
-    const auto& normals = mesh->normals();
-    const auto& colours = mesh->colors32();
+    entry.source = owner;
+    entry.version = mesh.version();
+    const auto& positions = mesh.vertices();
+    const auto& normals = mesh.normals();
+    const auto& colours = mesh.colors32();
     // Each sub-mesh is cut into pieces of consecutive triangles, each with its own compact run of vertices
     // and its own bounds: a software renderer shades every vertex in the index range of a draw, and a long
     // track is mostly out of view. The generators lay triangles out along the track, so a run of them is
@@ -39,8 +41,8 @@ const MeshCache::Entry& MeshCache::Prepare(const std::shared_ptr<engine::Mesh>& 
     indices.clear();
     std::vector<int64_t> remap(positions.size(), -1);
     entry.pieces.clear();
-    for (int s = 0; s < mesh->subMeshCount(); ++s) {
-        const auto& triangles = mesh->GetTriangles(s);
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& triangles = mesh.GetTriangles(s);
         for (size_t first = 0; first < triangles.size(); first += PIECE_TRIANGLES * 3) {
             size_t end = std::min(triangles.size(), first + PIECE_TRIANGLES * 3);
             Piece piece{static_cast<size_t>(s),

@@ -44,9 +44,9 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-    // The mesh's entry, cut again if the mesh is new or has changed; no GL call. The entry stays valid until
-    // the mesh is gone and Upload has run.
-    const Entry& Prepare(const std::shared_ptr<engine::Mesh>& mesh);
+    // The entry of the mesh that `owner` holds, cut again if the mesh is new or has changed; no GL call. The
+    // entry stays valid until the mesh is gone and Upload has run. The owner is read only to cut.
+    const Entry& Prepare(const engine::Mesh& mesh, const std::shared_ptr<engine::Mesh>& owner);
     // Fills the buffers of what Prepare cut since the last call.
     void Upload();
     // Gives back the buffers of meshes that are gone.

@@ -10,6 +10,7 @@
 #include "app/render/GlProgram.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -20,10 +21,9 @@
 using engine::Color;
 using engine::Matrix4x4;
 using engine::Vector3;
+using engine::Mathf::PI;
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 // Lit, vertex-coloured surfaces fading into the sky with distance. Light and fog are worked out per
 // vertex: the parts are small and flat-coloured, and a software renderer pays for every fragment. A
@@ -78,22 +78,14 @@ constexpr size_t INSTANCE_FLOATS = 20;
 // Texels in a row of the instance texture, as INSTANCE_ROW in the shader.
 constexpr size_t INSTANCE_ROW = 1024;
 
-// One surface to draw: a piece of a mesh with its object's matrix (of the frame's list) and its material's
-// colour.
-struct Item {
-    const MeshCache::Entry* mesh;
-    uint32_t piece, model;
-    Color colour;
-};
-
 // Appends the items' instances to the plan and a run for each item, or for each row of items of the same
 // piece when batched.
-void AddRuns(const std::vector<Item>& items, const std::vector<Matrix4x4>& models, bool batch,
+void AddRuns(const std::vector<ScenePass::Item>& items, const std::vector<Matrix4x4>& models, bool batch,
              ScenePass::Plan& plan, std::vector<ScenePass::Run>& runs) {
     size_t base = plan.instances.size() / INSTANCE_FLOATS;
     plan.instances.resize((base + items.size()) * INSTANCE_FLOATS);
     float* out = plan.instances.data() + base * INSTANCE_FLOATS;
-    for (const Item& item : items) {
+    for (const ScenePass::Item& item : items) {
         const float* m = models[item.model].m;
         out = std::copy(m, m + 16, out);
         *out++ = item.colour.r;
@@ -111,8 +103,8 @@ void AddRuns(const std::vector<Item>& items, const std::vector<Matrix4x4>& model
     }
 }
 
-std::vector<ScenePass::LineVertex> LineBands(const engine::World& world, Vector3 eye) {
-    std::vector<ScenePass::LineVertex> vertices;
+void LineBands(const engine::World& world, Vector3 eye, std::vector<ScenePass::LineVertex>& vertices) {
+    vertices.clear();
     for (auto* line : world.drawables().shown<engine::LineRenderer>()) {
         if (line->positionCount() < 2) continue;
         Matrix4x4 toWorld =
@@ -136,7 +128,6 @@ std::vector<ScenePass::LineVertex> LineBands(const engine::World& world, Vector3
                 vertices.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a});
         }
     }
-    return vertices;
 }
 
 }  // namespace
@@ -172,9 +163,8 @@ ScenePass::~ScenePass() {
     glDeleteProgram(program_);
 }
 
-ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Camera& camera,
-                                   float fieldOfView, const Color& fog, MeshCache& meshes) {
-    Plan plan;
+void ScenePass::Prepare(const engine::World& world, const engine::Camera& camera, float fieldOfView,
+                        const Color& fog, MeshCache& meshes, Plan& plan) {
     plan.viewProjection = camera.projectionMatrix(fieldOfView) * camera.worldToCameraMatrix();
     plan.eye = camera.transform().position();
     plan.fog = fog;
@@ -206,56 +196,76 @@ ScenePass::Plan ScenePass::Prepare(const engine::World& world, const engine::Cam
         return depth <= radius || radius * pixelsPerUnit > depth * 1.2f;
     };
 
-    std::vector<Item> opaque, transparent;
-    std::vector<Matrix4x4> models;
-    for (auto* renderer : world.drawables().shown<engine::MeshRenderer>()) {
-        const std::shared_ptr<engine::Mesh>* mesh = &renderer->DrawnMesh();
-        if (!*mesh || (*mesh)->vertices().empty()) continue;
-        Matrix4x4 matrix = renderer->transform().localToWorldMatrix();
+    // Kept from frame to frame, so that a frame allocates nothing once the crowd has been seen.
+    drawn_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    models_.clear();
+    // The renderers, their objects and their filters lie all over the heap, and a frame finds them cold
+    // (the driver's work since the last one has pushed them out of the caches). What each one draws is read
+    // in a pass of its own, whose short steps let the processor wait for many of them at once; the next
+    // pass reads only what this one wrote.
+    for (const engine::MeshRenderer* renderer : world.drawables().shown<engine::MeshRenderer>()) {
+        const std::shared_ptr<engine::Mesh>& mesh = renderer->DrawnMesh();
+        if (!mesh || mesh->vertices().empty()) continue;
+        const auto& materials = renderer->sharedMaterials;
+        drawn_.push_back({mesh.get(), &mesh, renderer, materials.empty() ? nullptr : materials.front().get(),
+                          renderer->transform().localToWorldMatrix()});
+    }
+    for (const Drawn& drawn : drawn_) {
+        const engine::Mesh* mesh = drawn.mesh;
+        const std::shared_ptr<engine::Mesh>* owner = drawn.owner;
+        const Matrix4x4& matrix = drawn.matrix;
         float scale = std::max({Vector3(matrix.m[0], matrix.m[1], matrix.m[2]).Magnitude(),
                                 Vector3(matrix.m[4], matrix.m[5], matrix.m[6]).Magnitude(),
                                 Vector3(matrix.m[8], matrix.m[9], matrix.m[10]).Magnitude()});
-        if (const auto& low = (*mesh)->lowDetail; low && !low->vertices().empty()) {
-            const engine::Bounds& bounds = (*mesh)->bounds();
+        if (const auto& low = mesh->lowDetail; low && !low->vertices().empty()) {
+            const engine::Bounds& bounds = mesh->bounds();
             float depth = Vector3::Dot(matrix.MultiplyPoint(bounds.center) - eye, view);
             float pixels = bounds.extents.Magnitude() * scale * pixelsPerUnit;
-            if (pixels < LOW_DETAIL_PIXELS * depth) mesh = &low;
+            if (pixels < LOW_DETAIL_PIXELS * depth) {
+                mesh = low.get();
+                owner = &low;
+            }
         }
-        const MeshCache::Entry& entry = meshes.Prepare(*mesh);
-        auto model = static_cast<uint32_t>(models.size());
-        models.push_back(matrix);
+        const MeshCache::Entry& entry = meshes.Prepare(*mesh, *owner);
+        auto model = static_cast<uint32_t>(models_.size());
+        bool seen = false;
         for (size_t k = 0; k < entry.pieces.size(); ++k) {
             const MeshCache::Piece& piece = entry.pieces[k];
             if (!visible(matrix.MultiplyPoint(piece.centre), piece.radius * scale)) continue;
+            seen = true;
+            const engine::Material* material = drawn.material;
             // Sub-meshes past the material list take the last material, as a missing one would be pink.
-            const auto& materials = renderer->sharedMaterials;
-            const engine::Material* material =
-                materials.empty() ? nullptr : materials[std::min(piece.subMesh, materials.size() - 1)].get();
+            if (const auto& materials = drawn.renderer->sharedMaterials;
+                piece.subMesh > 0 && materials.size() > 1)
+                material = materials[std::min(piece.subMesh, materials.size() - 1)].get();
             Color colour = material ? material->color : Color::white();
-            (material && material->transparent ? transparent : opaque)
+            (material && material->transparent ? transparent_ : opaque_)
                 .push_back({&entry, static_cast<uint32_t>(k), model, colour});
         }
+        if (seen) models_.push_back(matrix);
     }
     // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and sub-mesh.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         return std::tie(a.mesh->order, a.piece) < std::tie(b.mesh->order, b.piece);
     });
     // See-through surfaces last, far to near, without hiding each other.
-    std::sort(transparent.begin(), transparent.end(), [&](const Item& a, const Item& b) {
+    std::sort(transparent_.begin(), transparent_.end(), [&](const Item& a, const Item& b) {
         auto distance = [&](const Item& i) {
-            const float* m = models[i.model].m;
+            const float* m = models_[i.model].m;
             Vector3 p(m[12], m[13], m[14]);
             return (p - eye).SqrMagnitude();
         };
         return distance(a) > distance(b);
     });
     // The line bands are in the world already: the first instance is an identity model without a tint.
-    plan.instances = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
-    plan.instances.reserve((1 + opaque.size() + transparent.size()) * INSTANCE_FLOATS);
-    AddRuns(opaque, models, true, plan, plan.opaque);
-    AddRuns(transparent, models, false, plan, plan.transparent);
-    plan.lines = LineBands(world, eye);
-    return plan;
+    plan.instances.assign({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1});
+    plan.opaque.clear();
+    plan.transparent.clear();
+    AddRuns(opaque_, models_, true, plan, plan.opaque);
+    AddRuns(transparent_, models_, false, plan, plan.transparent);
+    LineBands(world, eye, plan.lines);
 }
 
 void ScenePass::Draw(const Plan& plan) {

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/render/MeshCache.h"
@@ -11,6 +13,9 @@
 
 namespace engine {
 class Camera;
+struct Material;
+class Mesh;
+class MeshRenderer;
 class World;
 }  // namespace engine
 
@@ -46,11 +51,19 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // The world through the camera, in a view of its pixel size with the given vertical field of view (the
-    // camera itself is left as it is), fading into the fog colour. Meshes not seen before are cut in
-    // `meshes`.
-    static Plan Prepare(const engine::World& world, const engine::Camera& camera, float fieldOfView,
-                        const engine::Color& fog, MeshCache& meshes);
+    // One surface to draw: a piece of a mesh with its object's matrix (of the frame's list) and its
+    // material's colour.
+    struct Item {
+        const MeshCache::Entry* mesh;
+        uint32_t piece, model;
+        engine::Color colour;
+    };
+
+    // Into `plan` (its lists are reused), the world through the camera, in a view of its pixel size with
+    // the given vertical field of view (the camera itself is left as it is), fading into the fog colour.
+    // Meshes not seen before are cut in `meshes`. No GL call.
+    void Prepare(const engine::World& world, const engine::Camera& camera, float fieldOfView,
+                 const engine::Color& fog, MeshCache& meshes, Plan& plan);
     // Into the current viewport; the meshes must have been uploaded.
     void Draw(const Plan& plan);
 
@@ -64,6 +77,20 @@ private:
     void DrawRuns(const std::vector<Run>& runs) const;
     void DrawLines(const Plan& plan) const;
 
+    // A shown renderer with something to draw: its mesh (and the pointer that owns it), its first
+    // material and its object's matrix.
+    struct Drawn {
+        const engine::Mesh* mesh;
+        const std::shared_ptr<engine::Mesh>* owner;
+        const engine::MeshRenderer* renderer;
+        const engine::Material* material;
+        engine::Matrix4x4 matrix;
+    };
+
+    // The frame's renderers, surfaces and their objects' matrices, kept between frames for their memory.
+    std::vector<Drawn> drawn_;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<engine::Matrix4x4> models_;
     GLuint program_ = 0;
     GLint firstInstance_ = -1;
     GLuint instanceTexture_ = 0, vaoLines_ = 0, vboLines_ = 0;

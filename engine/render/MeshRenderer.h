@@ -23,9 +23,11 @@ public:
     // What it draws: the mesh of the object's MeshFilter, if any.
     virtual const std::shared_ptr<Mesh>& DrawnMesh() const {
         static const std::shared_ptr<Mesh> none;
-        const MeshFilter* filter = GetComponent<MeshFilter>();
-        return filter ? filter->mesh : none;
+        return filter_ ? filter_->mesh : none;
     }
+
+    // The object's MeshFilter, if any.
+    const MeshFilter* filter() const { return filter_; }
 
     // Replaces the first material and keeps the others.
     void SetMaterial(std::shared_ptr<Material> m) {
@@ -34,6 +36,13 @@ public:
         else
             sharedMaterials.front() = std::move(m);
     }
+
+private:
+    friend class DrawRegistry;
+
+    // The object's first MeshFilter not destroyed, as GetComponent finds it: kept by the world as
+    // components come and go, since a frame asks every renderer for its mesh.
+    const MeshFilter* filter_ = nullptr;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/WorldImage.h"
@@ -39,8 +40,22 @@ public:
 private:
     friend class World;
 
+    // Before the component is in its object's list.
     void Add(Component& component) {
         std::apply([&](auto&... list) { (Insert(list, component), ...); }, all_);
+        GameObject& object = component.gameObject();
+        if (auto* renderer = dynamic_cast<MeshRenderer*>(&component))
+            renderer->filter_ = object.GetComponent<MeshFilter>();
+        else if (auto* filter = dynamic_cast<MeshFilter*>(&component))
+            for (MeshRenderer* r : object.GetComponents<MeshRenderer>())
+                if (!r->filter_) r->filter_ = filter;
+    }
+    // Once the component is marked destroyed: renderers that drew it as their filter take the next one.
+    void Destroying(Component& component) {
+        if (!dynamic_cast<MeshFilter*>(&component)) return;
+        GameObject& object = component.gameObject();
+        for (MeshRenderer* r : object.GetComponents<MeshRenderer>())
+            if (r->filter_ == &component) r->filter_ = object.GetComponent<MeshFilter>();
     }
     template <class Pred>
     void RemoveIf(Pred&& gone) {

@@ -58,6 +58,7 @@ void World::Destroy(GameObject& object) {
 
 void World::Destroy(Component& component) {
     component.destroyed_ = true;
+    drawables_.Destroying(component);
     pendingDestroy_ = true;
 }
 

@@ -102,3 +102,44 @@ TEST(DrawRegistry, ShownFollowsTheObjectAndTheComponent) {
     world.Destroy(object);
     EXPECT_FALSE(engine::DrawRegistry::Shown(renderer)) << "destroyed, until the end of the frame";
 }
+
+// A renderer keeps its filter instead of looking it up every frame: it must draw the mesh of the object's
+// first filter not destroyed, whichever of the two came first and however filters come and go.
+TEST(DrawRegistry, ARendererDrawsItsObjectsFirstFilter) {
+    World world;
+    GameObject& object = world.CreateGameObject("object");
+    auto mesh = [](const char* name) {
+        auto m = std::make_shared<engine::Mesh>();
+        m->name = name;
+        return m;
+    };
+    std::vector<MeshRenderer*> renderers;
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"a renderer without a filter", [&] { renderers.push_back(&object.AddComponent<MeshRenderer>()); }},
+        {"a filter after the renderer",
+         [&] { object.AddComponent<engine::MeshFilter>().mesh = mesh("first"); }},
+        {"a second filter: the first stays",
+         [&] { object.AddComponent<engine::MeshFilter>().mesh = mesh("second"); }},
+        {"a renderer after the filters", [&] { renderers.push_back(&object.AddComponent<MeshRenderer>()); }},
+        {"the filter's mesh replaced",
+         [&] { object.GetComponent<engine::MeshFilter>()->mesh = mesh("again"); }},
+        {"the first filter destroyed, before the end of the frame",
+         [&] { world.Destroy(*object.GetComponent<engine::MeshFilter>()); }},
+        {"the frame ends", [&] { world.Frame(0.1f); }},
+        {"the last filter destroyed", [&] { world.Destroy(*object.GetComponent<engine::MeshFilter>()); }},
+        {"a filter added in the same frame",
+         [&] { object.AddComponent<engine::MeshFilter>().mesh = mesh("new"); }},
+        {"the frame ends again", [&] { world.Frame(0.1f); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        const engine::MeshFilter* filter = object.GetComponent<engine::MeshFilter>();
+        for (const MeshRenderer* renderer : renderers)
+            EXPECT_EQ(renderer->DrawnMesh(), filter ? filter->mesh : nullptr) << step.what;
+    }
+    EXPECT_EQ(renderers.front()->DrawnMesh()->name, "new");
+}
