@@ -26,9 +26,6 @@ public:
         return filter_ ? filter_->mesh : none;
     }
 
-    // The object's MeshFilter, if any.
-    const MeshFilter* filter() const { return filter_; }
-
     // Replaces the first material and keeps the others.
     void SetMaterial(std::shared_ptr<Material> m) {
         if (sharedMaterials.empty())
