@@ -31,6 +31,10 @@ public:
         // Meshes in the order they were first seen: batches of equal parts are drawn in it, so a frame
         // draws the same way every run (addresses would not).
         uint64_t order = 0;
+        // The scene pass's bookkeeping, kept here so that a frame finds it without a lookup: the frame that
+        // last drew this mesh, and the number of its first piece's batch in that frame.
+        mutable uint64_t batchFrame = 0;
+        mutable uint32_t firstBatch = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<Piece> pieces;
         // Cut but not yet uploaded: per vertex the position, normal and colour; the pieces' indices.

@@ -246,10 +246,7 @@ void ScenePass::Prepare(const engine::World& world, const engine::Camera& camera
         }
         if (seen) models_.push_back(matrix);
     }
-    // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and sub-mesh.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.mesh->order, a.piece) < std::tie(b.mesh->order, b.piece);
-    });
+    BatchOpaque();
     // See-through surfaces last, far to near, without hiding each other.
     std::sort(transparent_.begin(), transparent_.end(), [&](const Item& a, const Item& b) {
         auto distance = [&](const Item& i) {
@@ -263,9 +260,40 @@ void ScenePass::Prepare(const engine::World& world, const engine::Camera& camera
     plan.instances.assign({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1});
     plan.opaque.clear();
     plan.transparent.clear();
-    AddRuns(opaque_, models_, true, plan, plan.opaque);
+    AddRuns(batched_, models_, true, plan, plan.opaque);
     AddRuns(transparent_, models_, false, plan, plan.transparent);
     LineBands(world, eye, plan.lines);
+}
+
+void ScenePass::BatchOpaque() {
+    // A crowd is hundreds of copies of a few part meshes: one instanced draw per mesh and piece, in the order
+    // the meshes were first seen, each with its items in the order they came (a stable sort by mesh and
+    // piece, counted out instead of compared). Each mesh seen this frame numbers its pieces' batches.
+    ++frame_;
+    meshesSeen_.clear();
+    batchStarts_.clear();
+    for (const Item& item : opaque_) {
+        const MeshCache::Entry& entry = *item.mesh;
+        if (entry.batchFrame != frame_) {
+            entry.batchFrame = frame_;
+            entry.firstBatch = static_cast<uint32_t>(batchStarts_.size());
+            batchStarts_.resize(batchStarts_.size() + entry.pieces.size(), 0);
+            meshesSeen_.push_back(&entry);
+        }
+        ++batchStarts_[entry.firstBatch + item.piece];
+    }
+    std::sort(meshesSeen_.begin(), meshesSeen_.end(),
+              [](const MeshCache::Entry* a, const MeshCache::Entry* b) { return a->order < b->order; });
+    uint32_t start = 0;
+    for (const MeshCache::Entry* entry : meshesSeen_)
+        for (size_t k = 0; k < entry->pieces.size(); ++k) {
+            uint32_t& batch = batchStarts_[entry->firstBatch + k];
+            uint32_t count = batch;
+            batch = start;
+            start += count;
+        }
+    batched_.resize(opaque_.size());
+    for (const Item& item : opaque_) batched_[batchStarts_[item.mesh->firstBatch + item.piece]++] = item;
 }
 
 void ScenePass::Draw(const Plan& plan) {

@@ -73,6 +73,8 @@ private:
     // The texture unit of the instances, apart from the interface pass's.
     static constexpr GLint INSTANCE_UNIT = 2;
 
+    // The opaque items into `batched_`, equal pieces together.
+    void BatchOpaque();
     void UploadInstances(const std::vector<float>& instances);
     void DrawRuns(const std::vector<Run>& runs) const;
     void DrawLines(const Plan& plan) const;
@@ -89,8 +91,12 @@ private:
 
     // The frame's renderers, surfaces and their objects' matrices, kept between frames for their memory.
     std::vector<Drawn> drawn_;
-    std::vector<Item> opaque_, transparent_;
+    std::vector<Item> opaque_, transparent_, batched_;
     std::vector<engine::Matrix4x4> models_;
+    // The frame's batches: the meshes in them, and per mesh and piece where its items start.
+    uint64_t frame_ = 0;
+    std::vector<const MeshCache::Entry*> meshesSeen_;
+    std::vector<uint32_t> batchStarts_;
     GLuint program_ = 0;
     GLint firstInstance_ = -1;
     GLuint instanceTexture_ = 0, vaoLines_ = 0, vboLines_ = 0;

@@ -33,8 +33,10 @@ Minors ComputeMinors(const Matrix4x4& a) {
     return n;
 }
 
-void Require(bool ok, const char* function, const std::string& what) {
-    if (!ok) throw std::invalid_argument(std::string("Matrix4x4::") + function + ": " + what);
+// The message is made only on failure: cameras build their projection every frame.
+template <class Message>
+void Require(bool ok, const char* function, Message&& what) {
+    if (!ok) throw std::invalid_argument(std::string("Matrix4x4::") + function + ": " + what());
 }
 
 }  // namespace
@@ -81,9 +83,11 @@ Matrix4x4 Matrix4x4::Scale(const Vector3& scale) {
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar) {
     Require(fovYDegrees > 0.0f && fovYDegrees < 180.0f, "Perspective",
-            "fovYDegrees must be in (0, 180), got " + std::to_string(fovYDegrees));
-    Require(aspect > 0.0f, "Perspective", "aspect must be positive, got " + std::to_string(aspect));
-    Require(zNear != zFar, "Perspective", "zNear and zFar must differ, both are " + std::to_string(zNear));
+            [&] { return "fovYDegrees must be in (0, 180), got " + std::to_string(fovYDegrees); });
+    Require(aspect > 0.0f, "Perspective",
+            [&] { return "aspect must be positive, got " + std::to_string(aspect); });
+    Require(zNear != zFar, "Perspective",
+            [&] { return "zNear and zFar must differ, both are " + std::to_string(zNear); });
     float f = 1.0f / std::tan(fovYDegrees * Mathf::DEG2RAD * 0.5f);
     Matrix4x4 r;
     r(0, 0) = f / aspect;
@@ -95,9 +99,12 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, f
 }
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
-    Require(left != right, "Ortho", "left and right must differ, both are " + std::to_string(left));
-    Require(bottom != top, "Ortho", "bottom and top must differ, both are " + std::to_string(bottom));
-    Require(zNear != zFar, "Ortho", "zNear and zFar must differ, both are " + std::to_string(zNear));
+    Require(left != right, "Ortho",
+            [&] { return "left and right must differ, both are " + std::to_string(left); });
+    Require(bottom != top, "Ortho",
+            [&] { return "bottom and top must differ, both are " + std::to_string(bottom); });
+    Require(zNear != zFar, "Ortho",
+            [&] { return "zNear and zFar must differ, both are " + std::to_string(zNear); });
     Matrix4x4 r;
     r(0, 0) = 2.0f / (right - left);
     r(1, 1) = 2.0f / (top - bottom);
