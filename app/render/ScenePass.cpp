@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <tuple>
 
 #include "app/render/GlProgram.h"
 #include "engine/core/GameObject.h"
