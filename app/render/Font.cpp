@@ -27,7 +27,7 @@ bool Font::Glyph(char c, float& x, Quad& quad) const {
     return true;
 }
 
-float Font::Width(const std::string& line) const {
+float Font::Width(std::string_view line) const {
     float x = 0;
     Quad quad;
     for (char c : line) Glyph(c, x, quad);

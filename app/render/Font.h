@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A TrueType font baked once into a one-channel atlas for the printable ASCII range.
@@ -23,7 +24,7 @@ public:
     // The glyph of `c` at the pen position x (advanced past it); false for characters not baked.
     bool Glyph(char c, float& x, Quad& quad) const;
     // The advance of a line at BAKED_PIXELS.
-    float Width(const std::string& line) const;
+    float Width(std::string_view line) const;
 
 private:
     static constexpr int FIRST = 32, COUNT = 95;

@@ -58,7 +58,7 @@ const GlRenderer::Frame& GlRenderer::Plan(engine::World& world, int width, int h
     frame.view = SceneViewFor(width, height, camera ? camera->fieldOfView : 0);
     const SceneView& view = frame.view;
     // The sky fills the bars beside a 9:16 game on a wider screen.
-    frame.sky = InterfacePass::Sky(sky, width, height);
+    InterfacePass::Sky(sky, width, height, frame.sky);
     if (camera) {
         camera->SetScreenSize(view.width, view.height);
         if (!frame.scene) frame.scene.emplace();
@@ -68,8 +68,8 @@ const GlRenderer::Frame& GlRenderer::Plan(engine::World& world, int width, int h
     }
     engine::Rect sceneRect{static_cast<float>(view.x), static_cast<float>(view.y),
                            static_cast<float>(view.width), static_cast<float>(view.height)};
-    frame.interface =
-        InterfacePass::Triangles(layout_.Build(world, width, height, camera, sceneRect, view.fieldOfView));
+    layout_.Build(world, width, height, camera, sceneRect, view.fieldOfView, shapes_);
+    InterfacePass::Triangles(shapes_, frame.interface);
     return frame;
 }
 

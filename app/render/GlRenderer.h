@@ -54,6 +54,7 @@ private:
     static engine::Camera* MainCamera(const engine::World& world);
 
     Frame frame_;
+    std::vector<InterfaceShape> shapes_;  // the frame's interface, kept for its memory
     Font font_;
     PictureAtlas pictures_;
     InterfaceLayout layout_;

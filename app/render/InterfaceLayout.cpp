@@ -1,10 +1,10 @@
 #include "app/render/InterfaceLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
-#include <sstream>
-#include <tuple>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -59,30 +59,41 @@ InterfaceQuad InterfaceLayout::Picture(const Rect& r, const Color& colour, const
     return quad;
 }
 
-void InterfaceLayout::Text(std::vector<InterfaceShape>& out, const std::string& text, float size,
+void InterfaceLayout::Text(std::vector<InterfaceShape>& out, std::string_view text, float size,
                            Vector2 anchor, float alignment, const Color& c, bool outlined) const {
-    // A soft shadow under the glyphs keeps them readable on the sky and on the road; an outlined text (the
-    // signs in the world, small and far) gets a dark rim all round instead.
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // Lines as std::getline splits them: at each '\n', without an empty line after a last one.
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') ++lines;
     float scale = size / Font::BAKED_PIXELS;
     float lineHeight = size * 1.15f;
     float drop = std::max(1.0f, size * 0.05f);
-    std::vector<std::tuple<float, float, Color>> passes;
+    // A soft shadow under the glyphs keeps them readable on the sky and on the road; an outlined text (the
+    // signs in the world, small and far) gets a dark rim all round instead.
+    struct Pass {
+        float dx, dy;
+        Color colour;
+    };
+    std::array<Pass, 9> passes;
+    size_t passCount = 0;
     if (outlined) {
         float rim = std::max(1.0f, size * 0.06f);
         for (int i = 0; i < 8; ++i) {
             float a = static_cast<float>(i) * PI / 4;
-            passes.emplace_back(rim * std::cos(a), rim * std::sin(a), Color(0.05f, 0.08f, 0.2f, c.a * 0.8f));
+            passes[passCount++] = {rim * std::cos(a), rim * std::sin(a),
+                                   Color(0.05f, 0.08f, 0.2f, c.a * 0.8f)};
         }
     } else {
-        passes.emplace_back(drop, -drop, Color(0, 0, 0, c.a * 0.35f));
+        passes[passCount++] = {drop, -drop, Color(0, 0, 0, c.a * 0.35f)};
     }
-    passes.emplace_back(0.0f, 0.0f, c);
-    for (auto [dx, dy, colour] : passes) {
-        float baseline = anchor.y + lineHeight * static_cast<float>(lines.size()) * 0.5f - size * 0.8f + dy;
-        for (const std::string& line : lines) {
+    passes[passCount++] = {0.0f, 0.0f, c};
+    for (size_t p = 0; p < passCount; ++p) {
+        const auto& [dx, dy, colour] = passes[p];
+        float baseline = anchor.y + lineHeight * static_cast<float>(lines) * 0.5f - size * 0.8f + dy;
+        size_t start = 0;
+        for (size_t i = 0; i < lines; ++i) {
+            size_t end = std::min(text.find('\n', start), text.size());
+            std::string_view line = text.substr(start, end - start);
+            start = end + 1;
             float x = 0;
             float left = anchor.x - font_.Width(line) * scale * alignment + dx;
             Font::Quad q;
@@ -97,14 +108,14 @@ void InterfaceLayout::Text(std::vector<InterfaceShape>& out, const std::string& 
     }
 }
 
-std::vector<InterfaceShape> InterfaceLayout::Build(engine::World& world, int width, int height,
-                                                   const engine::Camera* camera, const Rect& sceneRect,
-                                                   float fieldOfView) const {
+void InterfaceLayout::Build(engine::World& world, int width, int height, const engine::Camera* camera,
+                            const Rect& sceneRect, float fieldOfView,
+                            std::vector<InterfaceShape>& shapes) const {
     Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const engine::Insets& safe = world.input().safeInsets;
     float scale = engine::UISystem::ScaleFor(screen, safe);
     const engine::DrawRegistry& drawn = world.drawables();
-    std::vector<InterfaceShape> shapes;
+    shapes.clear();
 
     // The labels and icons in the world lie under the interface, sized by their distance.
     if (camera) {
@@ -201,5 +212,4 @@ std::vector<InterfaceShape> InterfaceLayout::Build(engine::World& world, int wid
                                      pictures_.Find("Joystick/Knob")));
         }
     }
-    return shapes;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -58,14 +59,14 @@ public:
 
     // A framebuffer of width x height pixels. With a camera, the scene is drawn in sceneRect with the given
     // vertical field of view (which may be wider than the camera's own, on a taller screen).
-    std::vector<InterfaceShape> Build(engine::World& world, int width, int height,
-                                      const engine::Camera* camera, const engine::Rect& sceneRect,
-                                      float fieldOfView) const;
+    // Into `shapes`, in place of what they held.
+    void Build(engine::World& world, int width, int height, const engine::Camera* camera,
+               const engine::Rect& sceneRect, float fieldOfView, std::vector<InterfaceShape>& shapes) const;
 
 private:
     // Lines stacked downwards, the block centred on the anchor's height; alignment 0 left, 0.5 centre, 1
     // right.
-    void Text(std::vector<InterfaceShape>& out, const std::string& text, float size, engine::Vector2 anchor,
+    void Text(std::vector<InterfaceShape>& out, std::string_view text, float size, engine::Vector2 anchor,
               float alignment, const engine::Color& colour, bool outlined = false) const;
     // A rect, or a part of a picture (u0..u1 of its width) tinted by the colour.
     static InterfaceQuad Picture(const engine::Rect& r, const engine::Color& colour,

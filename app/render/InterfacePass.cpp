@@ -133,6 +133,10 @@ void Add(std::vector<Vertex>& out, const InterfaceSweep& shape) {
 
 InterfacePass::InterfacePass(const Font& font, const PictureAtlas& pictures) {
     program_ = LinkProgram(FLAT_VERTEX, FLAT_FRAGMENT, "UI");
+    screen_ = UniformAt(program_, "screen");
+    glUseProgram(program_);
+    glUniform1i(UniformAt(program_, "font"), 0);
+    glUniform1i(UniformAt(program_, "pictures"), 1);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     LayoutFloats(vao_, vbo_, {2, 2, 4, 1});
@@ -168,29 +172,29 @@ InterfacePass::~InterfacePass() {
     glDeleteProgram(program_);
 }
 
-std::vector<Vertex> InterfacePass::Sky(const Color& sky, int width, int height) {
+void InterfacePass::Sky(const Color& sky, int width, int height, std::vector<Vertex>& out) {
     Color top(sky.r * 0.62f, sky.g * 0.84f, std::min(1.0f, sky.b * 1.02f), 1);
     Color bottom = Lighter(sky, 0.25f);
     float w = static_cast<float>(width), h = static_cast<float>(height);
-    return {
-        {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0}, {w, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0},
-        {w, h, 0, 0, top.r, top.g, top.b, 1, 0},          {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0},
-        {w, h, 0, 0, top.r, top.g, top.b, 1, 0},          {0, h, 0, 0, top.r, top.g, top.b, 1, 0},
-    };
+    out.assign({
+        {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0},
+        {w, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0},
+        {w, h, 0, 0, top.r, top.g, top.b, 1, 0},
+        {0, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1, 0},
+        {w, h, 0, 0, top.r, top.g, top.b, 1, 0},
+        {0, h, 0, 0, top.r, top.g, top.b, 1, 0},
+    });
 }
 
-std::vector<Vertex> InterfacePass::Triangles(const std::vector<InterfaceShape>& shapes) {
-    std::vector<Vertex> vertices;
-    for (const InterfaceShape& shape : shapes) std::visit([&](const auto& s) { Add(vertices, s); }, shape);
-    return vertices;
+void InterfacePass::Triangles(const std::vector<InterfaceShape>& shapes, std::vector<Vertex>& out) {
+    out.clear();
+    for (const InterfaceShape& shape : shapes) std::visit([&](const auto& s) { Add(out, s); }, shape);
 }
 
 void InterfacePass::Draw(const std::vector<Vertex>& vertices, int width, int height) const {
     if (vertices.empty()) return;
     glUseProgram(program_);
-    glUniform2f(UniformAt(program_, "screen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(UniformAt(program_, "font"), 0);
-    glUniform1i(UniformAt(program_, "pictures"), 1);
+    glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glActiveTexture(GL_TEXTURE1);

@@ -26,15 +26,17 @@ public:
     InterfacePass(const InterfacePass&) = delete;
     InterfacePass& operator=(const InterfacePass&) = delete;
 
-    // Light blue overhead, fading to the pale cyan of the fog at the horizon.
-    static std::vector<Vertex> Sky(const engine::Color& sky, int width, int height);
-    // Triangles for the shapes, in their order.
-    static std::vector<Vertex> Triangles(const std::vector<InterfaceShape>& shapes);
+    // Into `out`, in place of what it held: light blue overhead, fading to the pale cyan of the fog at the
+    // horizon.
+    static void Sky(const engine::Color& sky, int width, int height, std::vector<Vertex>& out);
+    // Into `out`, in place of what it held: triangles for the shapes, in their order.
+    static void Triangles(const std::vector<InterfaceShape>& shapes, std::vector<Vertex>& out);
 
     void Draw(const std::vector<Vertex>& vertices, int width, int height) const;
 
 private:
     GLuint program_ = 0;
+    GLint screen_ = -1;
     GLuint vao_ = 0, vbo_ = 0;
     GLuint fontTexture_ = 0, pictureTexture_ = 0;
 };

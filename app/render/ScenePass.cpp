@@ -102,13 +102,15 @@ void AddRuns(const std::vector<ScenePass::Item>& items, const std::vector<Matrix
     }
 }
 
-void LineBands(const engine::World& world, Vector3 eye, std::vector<ScenePass::LineVertex>& vertices) {
+// Into `vertices`, in place of what they held; `points` is room for a line's points in the world.
+void LineBands(const engine::World& world, Vector3 eye, std::vector<ScenePass::LineVertex>& vertices,
+               std::vector<Vector3>& points) {
     vertices.clear();
     for (auto* line : world.drawables().shown<engine::LineRenderer>()) {
         if (line->positionCount() < 2) continue;
         Matrix4x4 toWorld =
             line->useWorldSpace ? Matrix4x4::Identity() : line->transform().localToWorldMatrix();
-        std::vector<Vector3> points;
+        points.clear();
         for (const Vector3& p : line->positions()) points.push_back(toWorld.MultiplyPoint(p));
         const Color& c = line->color;
         size_t n = points.size();
@@ -134,8 +136,15 @@ void LineBands(const engine::World& world, Vector3 eye, std::vector<ScenePass::L
 ScenePass::ScenePass() {
     program_ = LinkProgram(SCENE_VERTEX, SCENE_FRAGMENT, "scene");
     firstInstance_ = UniformAt(program_, "firstInstance");
+    viewProjection_ = UniformAt(program_, "viewProjection");
+    eye_ = UniformAt(program_, "eye");
+    fogColour_ = UniformAt(program_, "fogColour");
+    fogRange_ = UniformAt(program_, "fogRange");
+    lit_ = UniformAt(program_, "lit");
     glUseProgram(program_);
     glUniform1i(UniformAt(program_, "instances"), INSTANCE_UNIT);
+    Vector3 light = Vector3(0.35f, -1, 0.45f).Normalized();
+    glUniform3f(UniformAt(program_, "lightDirection"), light.x, light.y, light.z);
     glGenTextures(1, &instanceTexture_);
     glActiveTexture(GL_TEXTURE0 + INSTANCE_UNIT);
     glBindTexture(GL_TEXTURE_2D, instanceTexture_);
@@ -261,7 +270,7 @@ void ScenePass::Prepare(const engine::World& world, const engine::Camera& camera
     plan.transparent.clear();
     AddRuns(batched_, models_, true, plan, plan.opaque);
     AddRuns(transparent_, models_, false, plan, plan.transparent);
-    LineBands(world, eye, plan.lines);
+    LineBands(world, eye, plan.lines, linePoints_);
 }
 
 void ScenePass::BatchOpaque() {
@@ -297,13 +306,11 @@ void ScenePass::BatchOpaque() {
 
 void ScenePass::Draw(const Plan& plan) {
     glUseProgram(program_);
-    glUniformMatrix4fv(UniformAt(program_, "viewProjection"), 1, GL_FALSE, plan.viewProjection.m);
-    glUniform3f(UniformAt(program_, "eye"), plan.eye.x, plan.eye.y, plan.eye.z);
-    Vector3 light = Vector3(0.35f, -1, 0.45f).Normalized();
-    glUniform3f(UniformAt(program_, "lightDirection"), light.x, light.y, light.z);
-    glUniform3f(UniformAt(program_, "fogColour"), plan.fog.r, plan.fog.g, plan.fog.b);
-    glUniform2f(UniformAt(program_, "fogRange"), plan.fogStart, plan.fogEnd);
-    glUniform1f(UniformAt(program_, "lit"), 1);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, plan.viewProjection.m);
+    glUniform3f(eye_, plan.eye.x, plan.eye.y, plan.eye.z);
+    glUniform3f(fogColour_, plan.fog.r, plan.fog.g, plan.fog.b);
+    glUniform2f(fogRange_, plan.fogStart, plan.fogEnd);
+    glUniform1f(lit_, 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes are closed or seen from their front, wound clockwise: the backs are never drawn.
@@ -359,11 +366,11 @@ void ScenePass::DrawRuns(const std::vector<Run>& runs) const {
 void ScenePass::DrawLines(const Plan& plan) const {
     if (plan.lines.empty()) return;
     glUniform1i(firstInstance_, 0);
-    glUniform1f(UniformAt(program_, "lit"), 0);
+    glUniform1f(lit_, 0);
     glBindVertexArray(vaoLines_);
     glBindBuffer(GL_ARRAY_BUFFER, vboLines_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.lines.size() * sizeof(LineVertex)),
                  plan.lines.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(plan.lines.size()));
-    glUniform1f(UniformAt(program_, "lit"), 1);
+    glUniform1f(lit_, 1);
 }

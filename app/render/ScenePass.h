@@ -97,8 +97,9 @@ private:
     uint64_t frame_ = 0;
     std::vector<const MeshCache::Entry*> meshesSeen_;
     std::vector<uint32_t> batchStarts_;
+    std::vector<engine::Vector3> linePoints_;
     GLuint program_ = 0;
-    GLint firstInstance_ = -1;
+    GLint firstInstance_ = -1, viewProjection_ = -1, eye_ = -1, fogColour_ = -1, fogRange_ = -1, lit_ = -1;
     GLuint instanceTexture_ = 0, vaoLines_ = 0, vboLines_ = 0;
     size_t instanceRows_ = 0;  // the texture's height
 };

@@ -37,7 +37,9 @@ protected:
 
     std::vector<InterfaceShape> Build(int width, int height, const engine::Camera* camera = nullptr) {
         Rect scene{0, 0, static_cast<float>(width), static_cast<float>(height)};
-        return InterfaceLayout(*font, *pictures).Build(world, width, height, camera, scene, 60);
+        std::vector<InterfaceShape> shapes;
+        InterfaceLayout(*font, *pictures).Build(world, width, height, camera, scene, 60, shapes);
+        return shapes;
     }
 
     // A widget: a rect of `size` reference units about `anchor` of the frame.
@@ -144,6 +146,34 @@ TEST_F(InterfaceLayoutTest, ALabelIsAShadowedRunOfGlyphsCentredInItsRect) {
     EXPECT_LT(run.height, 40);
     EXPECT_NEAR(run.y + run.height / 2, 480, 4) << "centred on the rect's middle";
     for (size_t i = 1; i < 4; ++i) EXPECT_GT(letters[i].x0, letters[i - 1].x0) << "left to right";
+}
+
+// Lines break at each '\n', without an empty line after a last one, and the block stays centred on the
+// rect's middle.
+TEST_F(InterfaceLayoutTest, TextBreaksIntoLinesCentredAsABlock) {
+    GameObject& label = Widget({0.5f, 0.5f}, {600, 100});
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 80;
+    text.text = "A";
+    float oneLine = Only<InterfaceQuad>(Build(540, 960)).back().y0;
+    const float lineHeight = 40 * 1.15f;
+    struct Case {
+        const char* text;
+        int lines, firstOn, lastOn;  // lines in all, and those of the two letters, from 0 at the top
+    };
+    const Case cases[] = {
+        {"AA", 1, 0, 0}, {"A\nA", 2, 0, 1}, {"A\nA\n", 2, 0, 1}, {"A\n\nA", 3, 0, 2}, {"\nA\nA", 3, 1, 2},
+    };
+    for (const Case& c : cases) {
+        text.text = c.text;
+        auto glyphs = Only<InterfaceQuad>(Build(540, 960));
+        ASSERT_EQ(glyphs.size(), 4u) << c.text << ": two letters and their shadows";
+        for (int k : {0, 1}) {
+            float top = lineHeight * static_cast<float>(c.lines - 1) * 0.5f;
+            float expected = oneLine + top - lineHeight * static_cast<float>(k == 0 ? c.firstOn : c.lastOn);
+            EXPECT_NEAR(glyphs[2 + k].y0, expected, 1e-3f) << c.text << ", letter " << k;
+        }
+    }
 }
 
 // A backdrop over the whole screen keeps square corners; a plate on its own gets round ones; widgets
