@@ -53,7 +53,8 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // This one does nothing, and the world stops calling it once it has run.
+    virtual void OnUpdate() { updates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -74,6 +75,7 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not since
     bool destroyed_ = false;
+    bool updates_ = true;  // until Component's own OnUpdate runs
 };
 
 }  // namespace engine

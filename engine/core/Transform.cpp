@@ -61,7 +61,12 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!(kept_ & KeptPosition)) {
+        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        kept_ |= KeptPosition;
+        for (const Transform* t = parent_; t && t->kept_ == 0; t = t->parent_) t->kept_ = KeptBelow;
+    }
+    return position_;
 }
 
 void Transform::SetPosition(const Vector3& p) {

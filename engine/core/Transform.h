@@ -14,8 +14,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of an object relative to its parent. The world matrix and rotation are
-// kept once derived, until this transform or one of its parents changes (a change marks the transform
-// and everything below it). Points walk the parent chain.
+// kept once derived, and so is the position, until this transform or one of its parents changes (a change
+// marks the transform and everything below it). Points walk the parent chain.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -88,9 +88,11 @@ public:
     uint32_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
-    enum Kept : uint8_t { KeptMatrix = 1, KeptRotation = 2, KeptAll = KeptMatrix | KeptRotation };
-    // Drops the kept world values here and below. A transform whose values are all dropped has none kept
-    // below it either, since each is derived from its parent's.
+    // KeptBelow marks a parent of a transform that keeps its position, which is not derived from the
+    // parent's kept values.
+    enum Kept : uint8_t { KeptMatrix = 1, KeptRotation = 2, KeptPosition = 4, KeptBelow = 8 };
+    // Drops the kept world values here and below. A transform with nothing kept has nothing kept below it
+    // either.
     void Changed();
     void Reparented();
 
@@ -103,6 +105,7 @@ private:
     mutable uint8_t kept_ = 0;
     mutable Matrix4x4 localToWorld_;
     mutable Quaternion rotation_;
+    mutable Vector3 position_;
     uint32_t hierarchyVersion_ = 0;
 };
 

@@ -113,8 +113,12 @@ void World::Frame(float unscaledDeltaTime) {
 }
 
 void World::ComponentAdded(Component& component) {
-    unstarted_.push_back(Ref<Component>(&component));
     drawables_.Add(component);
+}
+
+void World::ComponentShown(Component& component, bool shown) {
+    drawables_.SetShown(component, shown);
+    if (shown && !component.started_) shownUnstarted_.push_back(Ref<Component>(&component));
 }
 
 bool World::HoldBack(GameObject& object) {
@@ -140,17 +144,19 @@ bool World::IsScheduled(const Component& owner, const std::string& name) const {
 }
 
 void World::RunStarts() {
-    for (;;) {
+    // A component is due its start once it is shown; one that OnStart shows is due in the same frame.
+    while (!shownUnstarted_.empty()) {
         std::vector<Component*> ready;
-        for (auto& ref : unstarted_) {
+        for (auto& ref : shownUnstarted_) {
             Component* c = ref.Get();
             if (c && !c->started_ && c->live_ && !c->destroyed_) ready.push_back(c);
         }
-        if (ready.empty()) break;
-        std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+        shownUnstarted_.clear();
+        std::sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
             if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
             return a->GetInstanceID() < b->GetInstanceID();
         });
+        ready.erase(std::unique(ready.begin(), ready.end()), ready.end());
         std::vector<Ref<Component>> refs(ready.begin(), ready.end());
         for (auto& ref : refs) {
             Component* c = ref.Get();
@@ -162,18 +168,21 @@ void World::RunStarts() {
             updating_.insert(at, c);
             RunHook(*c, "OnStart", [&] { c->OnStart(); });
         }
-        std::erase_if(unstarted_, [](const Ref<Component>& r) { return !r || r->started_; });
     }
 }
 
 void World::RunUpdates() {
     // Only started components update; one made during this pass starts, and updates, next frame.
     size_t count = updating_.size();
+    bool idle = false;
     for (size_t i = 0; i < count && i < updating_.size(); ++i) {
         Component& c = *updating_[i];
-        if (c.live_ && !c.destroyed_ && !c.gameObject_->destroyed_)
+        if (c.live_ && !c.destroyed_ && !c.gameObject_->destroyed_) {
             RunHook(c, "OnUpdate", [&] { c.OnUpdate(); });
+            idle = idle || !c.updates_;
+        }
     }
+    if (idle) std::erase_if(updating_, [](Component* c) { return !c->updates_; });
 }
 
 void World::RunScheduled() {

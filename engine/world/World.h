@@ -140,7 +140,8 @@ private:
     int NextInstanceId() override { return nextInstanceId_++; }
     // A component joined an object: it waits for its start and, if it is drawn, is listed.
     void ComponentAdded(Component& component) override;
-    void ComponentShown(Component& component, bool shown) override { drawables_.SetShown(component, shown); }
+    // A component that became active-and-enabled may be due its start.
+    void ComponentShown(Component& component, bool shown) override;
     bool HoldBack(GameObject& object) override;
     void Schedule(Component& owner, const std::string& name, float seconds,
                   std::function<void()> call) override;
@@ -160,8 +161,11 @@ private:
     mutable WorldContext context_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> heldBack_;  // made while hooks are held back
-    std::vector<Ref<Component>> unstarted_;
-    std::vector<Component*> updating_;  // the started components, in creation order, until destroyed
+    // Shown since the last starts and not started then, maybe more than once: nothing else can be due.
+    std::vector<Ref<Component>> shownUnstarted_;
+    // The started components that may update, in creation order, until destroyed; one whose OnUpdate turns
+    // out to be Component's own leaves the list.
+    std::vector<Component*> updating_;
     DrawRegistry drawables_;
     std::vector<std::shared_ptr<ScheduledCall>> scheduled_;
     long scheduleOrder_ = 0;
