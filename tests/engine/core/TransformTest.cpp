@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/world/World.h"
@@ -110,18 +111,25 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         {"the middle takes another parent", [](Chain& c) { c.middle.SetParent(&c.other, false); }},
         {"the child leaves its parent", [](Chain& c) { c.child.SetParent(nullptr); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::World world;
-        Chain kept = build(world);
-        (void)kept.child.localToWorldMatrix(), (void)kept.child.rotation();
-        c.change(kept);
-        Chain fresh = build(world);
-        c.change(fresh);
-        // Exactly the values derived afresh.
-        engine::Matrix4x4 m = kept.child.localToWorldMatrix(), expected = fresh.child.localToWorldMatrix();
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(m.m[i], expected.m[i]) << "matrix element " << i;
-        Quaternion q = kept.child.rotation(), r = fresh.child.rotation();
-        EXPECT_EQ((std::array{q.x, q.y, q.z, q.w}), (std::array{r.x, r.y, r.z, r.w}));
-    }
+    // The position alone is derived from the parents' local values, not from anything they keep.
+    for (bool positionOnly : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (positionOnly ? ", the position read alone" : ""));
+            engine::World world;
+            Chain kept = build(world);
+            if (!positionOnly) (void)kept.child.localToWorldMatrix(), (void)kept.child.rotation();
+            (void)kept.child.position();
+            c.change(kept);
+            Chain fresh = build(world);
+            c.change(fresh);
+            // Exactly the values derived afresh.
+            Vector3 p = kept.child.position(), expectedPosition = fresh.child.position();
+            EXPECT_EQ((std::array{p.x, p.y, p.z}),
+                      (std::array{expectedPosition.x, expectedPosition.y, expectedPosition.z}));
+            engine::Matrix4x4 m = kept.child.localToWorldMatrix(),
+                              expected = fresh.child.localToWorldMatrix();
+            for (int i = 0; i < 16; ++i) EXPECT_EQ(m.m[i], expected.m[i]) << "matrix element " << i;
+            Quaternion q = kept.child.rotation(), r = fresh.child.rotation();
+            EXPECT_EQ((std::array{q.x, q.y, q.z, q.w}), (std::array{r.x, r.y, r.z, r.w}));
+        }
 }
