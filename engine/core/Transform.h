@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,20 +28,11 @@ public:
 
     // Local values, relative to the parent.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) {
-        localPosition_ = p;
-        Changed();
-    }
+    void SetLocalPosition(const Vector3& p) { Set(localPosition_, p); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) {
-        localRotation_ = q;
-        Changed();
-    }
+    void SetLocalRotation(const Quaternion& q) { Set(localRotation_, q); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) {
-        localScale_ = s;
-        Changed();
-    }
+    void SetLocalScale(const Vector3& s) { Set(localScale_, s); }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
@@ -94,6 +86,13 @@ private:
     // Drops the kept world values here and below. A transform with nothing kept has nothing kept below it
     // either.
     void Changed();
+    // The very same bits keep what is kept: a pose that holds still costs nothing below it.
+    template <class T>
+    void Set(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Changed();
+    }
     void Reparented();
 
     GameObject& owner_;
