@@ -805,7 +805,7 @@ void EditorSession::DrawOverlay() {
             w.lines.push_back(&world.CreateGameObject("EditorLine").AddComponent<engine::LineRenderer>());
         engine::LineRenderer& l = *w.lines[w.linesUsed++];
         l.gameObject().SetActive(true);
-        l.SetPositions(std::move(points));
+        l.SetPositions(points);
         l.color = colour;
         l.widthMultiplier = width;
     };

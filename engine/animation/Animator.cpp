@@ -111,6 +111,7 @@ void Animator::Step(float deltaTime) {
 
 void Animator::Bind() {
     boundTransforms_.clear();
+    poseTransforms_.clear();
     boundRanges_.clear();
     for (const std::string& name : controller_->targets()) {
         int begin = static_cast<int>(boundTransforms_.size());
@@ -175,7 +176,12 @@ bool Animator::Alive() const {
 
 void Animator::Pose() {
     const AnimatorController::State& state = controller_->states()[state_];
-    PoseTargets targets(state.clip.name(), state.targets, boundRanges_, boundTransforms_);
+    if (poseTransforms_.size() != boundTransforms_.size() || checkedRemovals_ != world().removals()) {
+        poseTransforms_.clear();
+        for (const Ref<Transform>& t : boundTransforms_) poseTransforms_.push_back(t.Get());
+        checkedRemovals_ = world().removals();
+    }
+    PoseTargets targets(state.clip.name(), state.targets, boundRanges_, poseTransforms_);
     state.clip.Pose(time_, targets);
 }
 

@@ -84,6 +84,10 @@ private:
 
     bool bound_ = false;
     std::vector<Ref<Transform>> boundTransforms_;
+    // The bound transforms as plain pointers, null where one is gone, as of the world's `checkedRemovals_`
+    // removals: the pose reads them every frame.
+    std::vector<Transform*> poseTransforms_;
+    uint32_t checkedRemovals_ = 0;
     std::vector<PoseTargets::Range> boundRanges_;  // by controller target
 };
 

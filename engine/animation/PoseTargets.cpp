@@ -11,7 +11,7 @@ void PoseTargets::Write(int target, Set&& set) {
                                 ", but the clip declares " + std::to_string(Count()) + " targets");
     Range range = ranges_[controllerTargets_[target]];
     for (int i = range.begin; i < range.end; ++i)
-        if (Transform* t = transforms_[i].Get()) set(*t);
+        if (Transform* t = transforms_[i]) set(*t);
 }
 
 void PoseTargets::SetLocalRotation(int target, const Quaternion& rotation) {

@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 
-#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -23,7 +22,7 @@ public:
     };
 
     PoseTargets(const std::string& clipName, std::span<const int> controllerTargets,
-                std::span<const Range> ranges, std::span<const Ref<Transform>> transforms)
+                std::span<const Range> ranges, std::span<Transform* const> transforms)
         : clipName_(clipName),
           controllerTargets_(controllerTargets),
           ranges_(ranges),
@@ -44,7 +43,7 @@ private:
     const std::string& clipName_;
     std::span<const int> controllerTargets_;
     std::span<const Range> ranges_;
-    std::span<const Ref<Transform>> transforms_;
+    std::span<Transform* const> transforms_;  // null where one is gone
 };
 
 }  // namespace engine

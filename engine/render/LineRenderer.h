@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,8 +25,10 @@ public:
     void SetPositionCount(int count);
     void SetPosition(int index, const Vector3& position);
     Vector3 GetPosition(int index) const;
-    // Sets the count too.
-    void SetPositions(std::vector<Vector3> positions) { positions_ = std::move(positions); }
+    // Sets the count too; the list keeps its room, so a path drawn every frame allocates nothing.
+    void SetPositions(std::span<const Vector3> positions) {
+        positions_.assign(positions.begin(), positions.end());
+    }
     const std::vector<Vector3>& positions() const { return positions_; }
 
 private:

@@ -253,6 +253,7 @@ void World::DestroyMarked() {
     for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     for (auto& ref : marked)
         if (GameObject* o = ref.Get()) o->transform().SetParent(nullptr, false);
+    if (!marked.empty()) ++removals_;
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
     if (pendingDestroy_) DestroyMarked();  // a destroy hook destroyed more
 }

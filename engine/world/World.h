@@ -74,6 +74,9 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Moves on whenever objects are removed, so that plain pointers kept for speed are checked again then
+    // only.
+    uint32_t removals() const { return removals_; }
     // What the renderer draws, kept as components come and go.
     const DrawRegistry& drawables() const { return drawables_; }
 
@@ -170,6 +173,7 @@ private:
     std::vector<std::shared_ptr<ScheduledCall>> scheduled_;
     long scheduleOrder_ = 0;
     int nextInstanceId_ = 1;
+    uint32_t removals_ = 0;
     int constructionDepth_ = 0;
     bool pendingDestroy_ = false;
 

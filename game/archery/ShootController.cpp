@@ -62,23 +62,23 @@ Vector3 ShootController::CalculateArrowSpeed() {
 }
 
 void ShootController::DrawPath() {
-    if (!ShootPosition || !EndPosition) return;
+    const engine::Transform* launch = ShootPosition.Get();
+    if (!launch || !EndPosition) return;
     const Vector3 velocity = CalculateArrowSpeed();
     const Vector3 gravity = world().physics().gravity;
-    const Vector3 start = ShootPosition->position();
+    const Vector3 start = launch->position();
     const int count = std::max(pathLength, 0);
 
     // Point k is where the arrow was one sample earlier, so the first two points are both the launch
     // point and the path ends short of the aim point.
     Vector3 previous = start;
-    if (lineRenderer) lineRenderer->SetPositionCount(count);
-    travelingPositions.clear();
+    travelingPositions.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(count) * calculatedTime;
-        if (lineRenderer) lineRenderer->SetPosition(k, previous);
-        travelingPositions.push_back(previous);
+        travelingPositions[static_cast<size_t>(k)] = previous;
         previous = start + velocity * t + gravity * (t * t) / 2;
     }
+    if (engine::LineRenderer* line = lineRenderer.Get()) line->SetPositions(travelingPositions);
 }
 
 void ShootController::Shoot() {

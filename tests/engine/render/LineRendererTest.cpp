@@ -24,7 +24,7 @@ TEST(LineRenderer, PositionsFollowTheCount) {
     ExpectExactly(line.GetPosition(2), {0, 0, 0});
     line.SetPositionCount(1);
     EXPECT_EQ(line.positionCount(), 1);
-    line.SetPositions({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    line.SetPositions(std::vector<engine::Vector3>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
     EXPECT_EQ(line.positionCount(), 4);
     ExpectExactly(line.GetPosition(3), {4, 0, 0});
 }
