@@ -17,8 +17,11 @@ void Animation::Remove(Animator& animator) {
 void Animation::Update(float scaledDeltaTime, float unscaledDeltaTime) {
     std::erase(animators_, nullptr);
     const size_t count = animators_.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        // The next model's bones lie elsewhere on the heap: fetched while this one is posed.
+        if (i + 1 < count && animators_[i + 1]) animators_[i + 1]->Prefetch();
         if (Animator* a = animators_[i]) a->Step(a->updateUnscaled() ? unscaledDeltaTime : scaledDeltaTime);
+    }
 }
 
 int Animation::Count() const {

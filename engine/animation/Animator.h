@@ -71,6 +71,10 @@ private:
     void RaiseEvent(const std::string& name);
     bool Alive() const;
     void Pose();
+    // Asks the memory for the bound transforms ahead of the pose.
+    void Prefetch() const {
+        for (Transform* t : poseTransforms_) __builtin_prefetch(t);
+    }
     const AnimatorController& RequireController() const;
     [[noreturn]] void Fail(const std::string& what) const;
 
