@@ -217,8 +217,9 @@ void BM_ClosestPointOnCurveToLine_vsFullSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosestPointOnCurveToLine_vsFullSearch)->Unit(benchmark::kMicrosecond)->Apply(MediansOfFive);
 
-// A size profile with a keyframe on every segment, read the way the mesh generator reads it.
-void BM_FloatSampler_GetValueAtDistanceCached(benchmark::State& state) {
+// A size profile with a keyframe on every segment, read the way the mesh generator reads it: the
+// searched lookup against the plain scan of the keyframes.
+void BM_FloatSampler_GetValueAtDistanceCached_vsScan(benchmark::State& state) {
     Track track;
     const BezierCurve& path = *track.curve->positionCurve;
     Marrowby::Quillon::FloatSampler& sizes = *track.curve->sizeSampler;
@@ -228,12 +229,13 @@ void BM_FloatSampler_GetValueAtDistanceCached(benchmark::State& state) {
         sizes.points.back()->value = 1 + static_cast<float>(s % 7);
     }
     sizes.CacheDistances(path);
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(sizes.GetValueAtDistance(track.distances[i], path, true));
-        i = (i + 1) % track.distances.size();
-    }
+    CompareWithPlain(
+        state, 256,
+        [&](size_t q) { benchmark::DoNotOptimize(sizes.GetValueAtDistance(track.distances[q], path, true)); },
+        [&](size_t q) {
+            benchmark::DoNotOptimize(plain::ValueAtDistance(sizes, track.distances[q], path, true));
+        });
 }
-BENCHMARK(BM_FloatSampler_GetValueAtDistanceCached);
+BENCHMARK(BM_FloatSampler_GetValueAtDistanceCached_vsScan)->Apply(MediansOfFive);
 
 }  // namespace
