@@ -14,11 +14,6 @@ namespace Marrowby::Quillon {
 
 using engine::Vector3;
 
-void ClosestPointOnCurveToLine::Matrix2x2::Inverse() {
-    const double det = m00 * m11 - m01 * m10;
-    *this = {m11 / det, -m01 / det, -m10 / det, m00 / det};
-}
-
 ClosestPointOnCurveToLine::Coefs ClosestPointOnCurveToLine::GetCoefs(Vector3 p0, Vector3 p1, Vector3 p2,
                                                                      Vector3 p3, Vector3 l0, Vector3 l1) {
     const CubicPowerForm k{Double3(p0), Double3(p1), Double3(p2), Double3(p3)};
@@ -58,24 +53,20 @@ ClosestPointOnCurveToLine::Coefs ClosestPointOnCurveToLine::GetCoefs(Vector3 p0,
 
 ClosestPointOnCurveToLine::Vec2 ClosestPointOnCurveToLine::NewtonsMethod(Vec2 initial, const Coefs& c) {
     Vec2 st = initial;
-    for (int i = 0; i < newtonsMethodIterations; ++i) {
-        const double s = st.x;
-        const double t = st.y;
-        const double diagonal =
-            c.hessianDiagonal_constant + c.hessianDiagonal_t * t + c.hessianDiagonal_t2 * t * t;
-        Matrix2x2 hessian{c.hessianUpperLeft_constant, diagonal, diagonal,
-                          c.hessianLowerRight_constant + c.hessianLowerRight_t * t +
-                              c.hessianLowerRight_t2 * t * t + c.hessianLowerRight_t3 * t * t * t +
-                              c.hessianLowerRight_t4 * t * t * t * t + c.hessianLowerRight_s * s +
-                              c.hessianLowerRight_st * s * t};
-        hessian.Inverse();
-        const Vec2 gradient{
-            c.sDiff_constant + c.sDiff_t * t + c.sDiff_t2 * t * t + c.sDiff_t3 * t * t * t + c.sDiff_s * s,
-            c.tDiff_constant + c.tDiff_t * t + c.tDiff_t2 * t * t + c.tDiff_t3 * t * t * t +
-                c.tDiff_t4 * t * t * t * t + c.tDiff_t5 * t * t * t * t * t + c.tDiff_s * s +
-                c.tDiff_st * s * t + c.tDiff_stt * s * t * t};
-        st = st - hessian * gradient;
-    }
+    for (int i = 0; i < newtonsMethodIterations; ++i) st = NewtonStep(st, c);
+    return st;
+}
+
+std::array<ClosestPointOnCurveToLine::Vec2, ClosestPointOnCurveToLine::startCount>
+ClosestPointOnCurveToLine::NewtonsMethodFromEveryStart(const Coefs& c) {
+    std::array<Vec2, startCount> st;
+    for (int l = 0; l <= linePoints; ++l)
+        for (int m = 0; m <= curvePoints; ++m)
+            st[static_cast<size_t>(l * (curvePoints + 1) + m)] = {static_cast<double>(l) / linePoints,
+                                                                  static_cast<double>(m) / curvePoints};
+    // Step by step across the runs: they do not wait for each other, so the processor overlaps them.
+    for (int i = 0; i < newtonsMethodIterations; ++i)
+        for (Vec2& run : st) run = NewtonStep(run, c);
     return st;
 }
 
@@ -108,20 +99,16 @@ void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, 
         const std::array<Vector3, 4> local = curve.GetSegmentControlPoints(i);
         const std::array<Vector3, 4> p = mappedControlPoints(local);
         float bestSqrDist = std::numeric_limits<float>::max();
-        const Coefs coefs = GetCoefs(p[0], p[1], p[2], p[3], lineStart, lineEnd);
-        for (int l = 0; l <= linePoints; ++l) {
-            for (int m = 0; m <= curvePoints; ++m) {
-                const Vec2 result = NewtonsMethod(
-                    {static_cast<double>(l) / linePoints, static_cast<double>(m) / curvePoints}, coefs);
-                const float time = engine::Mathf::Clamp01(static_cast<float>(result.y));
-                const Vector3 onCurve = mapped(BezierCurve::PositionOnSegment(local, time));
-                const Vector3 onLine = lineStart + (lineEnd - lineStart) * static_cast<float>(result.x);
-                // A distance that is not a number compares false and is never recorded.
-                const float sqrDist = (onCurve - onLine).SqrMagnitude();
-                if (sqrDist < bestSqrDist) {
-                    bestSqrDist = sqrDist;
-                    bestTime = time;
-                }
+        for (const Vec2 result :
+             NewtonsMethodFromEveryStart(GetCoefs(p[0], p[1], p[2], p[3], lineStart, lineEnd))) {
+            const float time = engine::Mathf::Clamp01(static_cast<float>(result.y));
+            const Vector3 onCurve = mapped(BezierCurve::PositionOnSegment(local, time));
+            const Vector3 onLine = lineStart + (lineEnd - lineStart) * static_cast<float>(result.x);
+            // A distance that is not a number compares false and is never recorded.
+            const float sqrDist = (onCurve - onLine).SqrMagnitude();
+            if (sqrDist < bestSqrDist) {
+                bestSqrDist = sqrDist;
+                bestTime = time;
             }
         }
         return bestSqrDist;
