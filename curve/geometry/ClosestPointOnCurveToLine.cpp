@@ -1,5 +1,6 @@
 #include "curve/geometry/ClosestPointOnCurveToLine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,22 @@
 namespace Marrowby::Quillon {
 
 using engine::Vector3;
+
+namespace {
+
+// A unit direction at right angles to `along` and to `other` (a unit one at right angles to `along`), or
+// to `along` and the coordinate axis it leans on least; not a number when `along` has no length.
+Double3 UnitAcross(Double3 along, Double3 other) {
+    const Double3 across = Cross(along, other);
+    return (1 / std::sqrt(Dot(across, across))) * across;
+}
+Double3 UnitAcross(Double3 along) {
+    const double x = std::fabs(along.x), y = std::fabs(along.y), z = std::fabs(along.z);
+    const Double3 axis = x <= y && x <= z ? Double3(1, 0, 0) : y <= z ? Double3(0, 1, 0) : Double3(0, 0, 1);
+    return UnitAcross(along, axis);
+}
+
+}  // namespace
 
 ClosestPointOnCurveToLine::Coefs ClosestPointOnCurveToLine::GetCoefs(Vector3 p0, Vector3 p1, Vector3 p2,
                                                                      Vector3 p3, Vector3 l0, Vector3 l1) {
@@ -74,30 +91,47 @@ void ClosestPointOnCurveToLine::GetClosestPointToLine(const BezierCurve& curve, 
                                                       Vector3 lineEnd, int& resultSegmentIndex,
                                                       float& resultTime, const TransformBlob* blob) {
     auto mapped = [blob](Vector3 p) { return blob ? blob->TransformPoint(p) : p; };
-    auto mappedControlPoints = [&](const std::array<Vector3, 4>& points) {
-        std::array<Vector3, 4> result = points;
-        for (Vector3& p : result) p = mapped(p);
-        return result;
+    // Mapped in place: a copy of the array is read back before its stores have landed, which stalls.
+    auto mappedControlPoints = [&](int i) {
+        std::array<Vector3, 4> points = curve.GetSegmentControlPoints(i);
+        if (blob)
+            for (Vector3& p : points) p = blob->TransformPoint(p);
+        return points;
     };
-    // The line runs on both ways (the solver leaves its parameter free), so the bound is the distance
-    // from the line to the box's centre less the box's half diagonal.
+    // Seen along the line, the segment lies in the hull of its control points (the convex hull
+    // property), so in the rectangle round their coordinates across the line; the line, a point in this
+    // view as it runs on both ways, is no nearer to the segment than to that rectangle. A line of no
+    // length has no directions across it, and none of its candidates is a number: every segment is
+    // searched, as the plain search does.
     const Double3 l0(lineStart);
     const Double3 e = Double3(lineEnd) - l0;
-    const double ee = Dot(e, e);
+    const bool hasLength = Dot(e, e) > 0;
+    const Double3 u = UnitAcross(e);
+    const Double3 v = UnitAcross(e, u);
     const double lineScale = lineStart.Magnitude() + lineEnd.Magnitude();
     auto lowerBound = [&](int i) {
-        const ControlPointBox box(mappedControlPoints(curve.GetSegmentControlPoints(i)));
-        const Double3 lo(box.min), hi(box.max);
-        const Double3 centre = 0.5 * (lo + hi);
-        const Double3 half = 0.5 * (hi - lo);
-        const Double3 w = centre - l0;
-        const Double3 across = ee > 0 ? w - (Dot(w, e) / ee) * e : w;
-        const double gap = std::sqrt(Dot(across, across)) - std::sqrt(Dot(half, half));
-        return SafeLowerBound(gap, box.Scale() + lineScale);
+        if (!hasLength) return 0.0f;
+        double uLo = std::numeric_limits<double>::infinity(), uHi = -uLo, vLo = uLo, vHi = -uLo;
+        // A sum, not a maximum, so that a coordinate that is not finite, which the minimum and maximum
+        // would pass over, makes the bound 0.
+        double scale = 0;
+        for (const Vector3& point : mappedControlPoints(i)) {
+            const Double3 w = Double3(point) - l0;
+            const double alongU = Dot(w, u), alongV = Dot(w, v);
+            uLo = std::min(uLo, alongU);
+            uHi = std::max(uHi, alongU);
+            vLo = std::min(vLo, alongV);
+            vHi = std::max(vHi, alongV);
+            scale += std::fabs(point.x) + std::fabs(point.y) + std::fabs(point.z);
+        }
+        // Without branches: which side the line passes on is anyone's guess.
+        auto gap = [](double lo, double hi) { return std::max({0.0, lo, -hi}); };
+        const double gapU = gap(uLo, uHi), gapV = gap(vLo, vHi);
+        return SafeLowerBound(std::sqrt(gapU * gapU + gapV * gapV), scale + lineScale);
     };
     auto search = [&](int i, float& bestTime) {
         const std::array<Vector3, 4> local = curve.GetSegmentControlPoints(i);
-        const std::array<Vector3, 4> p = mappedControlPoints(local);
+        const std::array<Vector3, 4> p = mappedControlPoints(i);
         float bestSqrDist = std::numeric_limits<float>::max();
         for (const Vec2 result :
              NewtonsMethodFromEveryStart(GetCoefs(p[0], p[1], p[2], p[3], lineStart, lineEnd))) {

@@ -17,6 +17,9 @@ struct Double3 {
     friend Double3 operator-(Double3 a) { return {-a.x, -a.y, -a.z}; }
     friend Double3 operator*(double f, Double3 a) { return {f * a.x, f * a.y, f * a.z}; }
     friend double Dot(Double3 a, Double3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    friend Double3 Cross(Double3 a, Double3 b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
 };
 
 // Power-form coefficients of the cubic Bezier through p0..p3: B(t) = k3 t^3 + k2 t^2 + k1 t + k0.

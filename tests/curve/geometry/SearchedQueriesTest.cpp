@@ -208,11 +208,26 @@ TEST(SearchedQueries, ClosestPointsAreThoseOfTheFullSearch) {
             const Vector3 direction(near(pick), near(pick), near(pick));
             for (const Marrowby::Quillon::TransformBlob* mapping :
                  {static_cast<decltype(&blob)>(nullptr), &blob}) {
-                ClosestPointOnCurveToLine::GetClosestPointToLine(path, point, point + direction, fastSegment,
-                                                                 fastTime, mapping);
-                plain::ClosestPointToLine(path, point, point + direction, plainSegment, plainTime, mapping);
-                EXPECT_EQ(fastSegment, plainSegment) << "seed " << seed << " line " << i;
-                EXPECT_TRUE(SameBits(fastTime, plainTime)) << "seed " << seed << " line " << i;
+                auto mapped = [mapping](Vector3 p) { return mapping ? mapping->TransformPoint(p) : p; };
+                std::vector<std::pair<Vector3, Vector3>> lines = {{point, point + direction}};
+                if (i % 4 == 0) {
+                    // Lines that meet a segment's hull on its edge: along its chord (a straight segment
+                    // seen end-on, every candidate a tie; an empty one gives a line of no length) and
+                    // through a handle along an axis.
+                    const auto p = path.GetSegmentControlPoints(i / 4 % path.NumSegments());
+                    const Vector3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+                    lines.emplace_back(mapped(p[0]), mapped(p[3]));
+                    lines.emplace_back(mapped(p[1]), mapped(p[1]) + axes[i / 4 % 3]);
+                }
+                for (size_t k = 0; k < lines.size(); ++k) {
+                    const auto [start, end] = lines[k];
+                    ClosestPointOnCurveToLine::GetClosestPointToLine(path, start, end, fastSegment, fastTime,
+                                                                     mapping);
+                    plain::ClosestPointToLine(path, start, end, plainSegment, plainTime, mapping);
+                    EXPECT_EQ(fastSegment, plainSegment) << "seed " << seed << " line " << i << "." << k;
+                    EXPECT_TRUE(SameBits(fastTime, plainTime))
+                        << "seed " << seed << " line " << i << "." << k;
+                }
             }
         }
     }
