@@ -105,7 +105,7 @@ public:
 
     // The points four at a time, as lists of x, y and z.
     void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
-        using MeshMath::Float4;
+        using MeshMath::Float4, MeshMath::Load, MeshMath::Store;
         const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
         Angles(n, profile.arc, profile.rotation);
@@ -118,18 +118,15 @@ public:
         points_.resize(6 * lanes);
         float *const ax = points_.data(), *const ay = ax + lanes, *const az = ay + lanes;
         float *const bx = az + lanes, *const by = bx + lanes, *const bz = by + lanes;
-        const Float4 alongV = Float4::Splat(along), radiusAV = Float4::Splat(radiusA),
-                     radiusBV = Float4::Splat(radiusB);
         for (size_t j = 0; j < lanes; j += 4) {
-            const Float4 cosine = Float4::Load(&cosines_[j]), sine = Float4::Load(&sines_[j]);
-            const Float4 third = alongV * Float4::Load(&oneMinusCosines_[j]);
+            const Float4 cosine = Load(&cosines_[j]), sine = Load(&sines_[j]);
+            const Float4 third = along * Load(&oneMinusCosines_[j]);
             // r cos + across sin + axis (along (1 - cos)), then the position plus that times the radius.
             const auto component = [&](float rc, float acrossc, float axisc, float positionc, float* outA,
                                        float* outB) {
-                const Float4 turned =
-                    Float4::Splat(rc) * cosine + Float4::Splat(acrossc) * sine + Float4::Splat(axisc) * third;
-                (Float4::Splat(positionc) + turned * radiusAV).Store(outA + j);
-                (Float4::Splat(positionc) + turned * radiusBV).Store(outB + j);
+                const Float4 turned = rc * cosine + acrossc * sine + axisc * third;
+                Store(positionc + turned * radiusA, outA + j);
+                Store(positionc + turned * radiusB, outB + j);
             };
             component(r.x, across.x, axis.x, point.position.x, ax, bx);
             component(r.y, across.y, axis.y, point.position.y, ay, by);
@@ -228,8 +225,7 @@ public:
 
     // The sections' samples of the ring as lists, then the points four at a time.
     void Write(int ring, int n, float offsetA, float offsetB, Vector3* a, Vector3* b, int stride) const {
-        using MeshMath::Float4;
-        using MeshMath::Points4;
+        using MeshMath::Float4, MeshMath::Load, MeshMath::Store, MeshMath::Splat, MeshMath::Points4;
         const RingProfile& profile = state_.profiles_[static_cast<size_t>(ring)];
         const PointOnCurve& point = state_.sampled[static_cast<size_t>(ring)];
         const float d = point.distanceFromStartOfCurve;
@@ -250,11 +246,10 @@ public:
             }
         } else if (upper) {
             // Mix: lower + (upper - lower) t.
-            const Float4 t = Float4::Splat(blend.t);
             for (size_t l = 0; l < 9; ++l)
                 for (size_t j = 0; j < lanes; j += 4) {
-                    const Float4 from = Float4::Load(lower + l * lanes + j);
-                    (from + (Float4::Load(upper + l * lanes + j) - from) * t).Store(list[l] + j);
+                    const Float4 from = Load(lower + l * lanes + j);
+                    Store(from + (Load(upper + l * lanes + j) - from) * blend.t, list[l] + j);
                 }
         }
         const float* section[9];
@@ -263,7 +258,6 @@ public:
         const MeshMath::Look look(point.tangent, point.reference);
         const MeshMath::Turn roll(profile.rotation, point.tangent);
         const Points4 tangent = Points4::Splat(point.tangent), position = Points4::Splat(point.position);
-        const Float4 offsetAV = Float4::Splat(offsetA), offsetBV = Float4::Splat(offsetB);
         for (size_t j = 0; j < lanes; j += 4) {
             const Points4 p = Points4::Load(section[0] + j, section[1] + j, section[2] + j);
             const Points4 r = Points4::Load(section[3] + j, section[4] + j, section[5] + j);
@@ -271,13 +265,13 @@ public:
             // The face's side turned to look along the path.
             const Points4 normal = Cross(r, t);
             const Float4 facing = Dot(look.Apply(r), tangent);
-            const Points4 side{NegatedWhereBelowZero(normal.x, facing),
-                               NegatedWhereBelowZero(normal.y, facing),
-                               NegatedWhereBelowZero(normal.z, facing)};
+            const Points4 side{MeshMath::NegatedWhereBelowZero(normal.x, facing),
+                               MeshMath::NegatedWhereBelowZero(normal.y, facing),
+                               MeshMath::NegatedWhereBelowZero(normal.z, facing)};
             const Points4 base = position + roll.Apply(look.Apply(p));
             const Points4 out = Normalized(roll.Apply(look.Apply(side)));
-            (base + out * offsetAV).Store(list[9] + j, list[10] + j, list[11] + j);
-            (base + out * offsetBV).Store(list[12] + j, list[13] + j, list[14] + j);
+            (base + out * Splat(offsetA)).Store(list[9] + j, list[10] + j, list[11] + j);
+            (base + out * Splat(offsetB)).Store(list[12] + j, list[13] + j, list[14] + j);
         }
         WriteRing({list[9], list[10], list[11]}, {list[12], list[13], list[14]}, n, a, b, stride);
     }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
 #endif
 
+#include "curve/geometry/Lanes.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -18,104 +20,54 @@ inline float Clamp01(float x) {
     return std::clamp(x, 0.0f, 1.0f);
 }
 
-// Four floats worked on side by side: SSE2 lanes where the processor has them, four plain floats
-// elsewhere (the browser build). Every operation rounds in each lane as the scalar operation does, so
-// both forms give the same bits.
-struct Float4 {
-#if defined(__SSE2__)
-    __m128 v;
+// Four floats worked on side by side in the lanes of one register, as the compiler's vector type; where
+// the processor has no such registers (the browser build) the compiler splits the lanes. Every operation
+// rounds in each lane as the scalar operation does, so both forms give the same bits.
+using Float4 = Lanes::Vec;
 
-    static Float4 Load(const float* p) {
-        return {_mm_loadu_ps(p)};
-    }
-    static Float4 Splat(float f) {
-        return {_mm_set1_ps(f)};
-    }
-    void Store(float* p) const {
-        _mm_storeu_ps(p, v);
-    }
-    friend Float4 operator+(Float4 a, Float4 b) {
-        return {_mm_add_ps(a.v, b.v)};
-    }
-    friend Float4 operator-(Float4 a, Float4 b) {
-        return {_mm_sub_ps(a.v, b.v)};
-    }
-    friend Float4 operator*(Float4 a, Float4 b) {
-        return {_mm_mul_ps(a.v, b.v)};
-    }
-    friend Float4 operator/(Float4 a, Float4 b) {
-        return {_mm_div_ps(a.v, b.v)};
-    }
-    friend Float4 Sqrt(Float4 a) {
-        return {_mm_sqrt_ps(a.v)};
-    }
-    // x where length > limit, else zero.
-    friend Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
-        return {_mm_and_ps(_mm_cmpgt_ps(length.v, limit.v), x.v)};
-    }
-    // -x where s < 0, else x.
-    friend Float4 NegatedWhereBelowZero(Float4 x, Float4 s) {
-        const __m128 below = _mm_cmplt_ps(s.v, _mm_setzero_ps());
-        return {_mm_xor_ps(x.v, _mm_and_ps(below, _mm_set1_ps(-0.0f)))};
-    }
+inline Float4 Load(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(Float4 v, float* p) {
+    std::memcpy(p, &v, sizeof v);
+}
+inline Float4 Splat(float f) {
+    return Float4{f, f, f, f};
+}
+// The compilers call sqrtf lane by lane for the vector type (it may set errno), so the one instruction
+// is asked for where there is one; both are the correctly rounded square root.
+inline Float4 Sqrt(Float4 a) {
+#if defined(__SSE__)
+    return _mm_sqrt_ps(a);
 #else
-    float v[4];
-
-    static Float4 Load(const float* p) {
-        return {{p[0], p[1], p[2], p[3]}};
-    }
-    static Float4 Splat(float f) {
-        return {{f, f, f, f}};
-    }
-    void Store(float* p) const {
-        std::copy(v, v + 4, p);
-    }
-    template <class Op>
-    friend Float4 Each(Float4 a, Float4 b, Op op) {
-        return {{op(a.v[0], b.v[0]), op(a.v[1], b.v[1]), op(a.v[2], b.v[2]), op(a.v[3], b.v[3])}};
-    }
-    friend Float4 operator+(Float4 a, Float4 b) {
-        return Each(a, b, [](float x, float y) { return x + y; });
-    }
-    friend Float4 operator-(Float4 a, Float4 b) {
-        return Each(a, b, [](float x, float y) { return x - y; });
-    }
-    friend Float4 operator*(Float4 a, Float4 b) {
-        return Each(a, b, [](float x, float y) { return x * y; });
-    }
-    friend Float4 operator/(Float4 a, Float4 b) {
-        return Each(a, b, [](float x, float y) { return x / y; });
-    }
-    friend Float4 Sqrt(Float4 a) {
-        return Each(a, a, [](float x, float) { return std::sqrt(x); });
-    }
-    friend Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
-        Float4 r;
-        for (int i = 0; i < 4; ++i) r.v[i] = length.v[i] > limit.v[i] ? x.v[i] : 0.0f;
-        return r;
-    }
-    friend Float4 NegatedWhereBelowZero(Float4 x, Float4 s) {
-        Float4 r;
-        for (int i = 0; i < 4; ++i) r.v[i] = s.v[i] < 0 ? -x.v[i] : x.v[i];
-        return r;
-    }
+    return Float4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
 #endif
-};
+}
+// x where length > limit, else zero.
+inline Float4 ZeroUnlessAbove(Float4 x, Float4 length, Float4 limit) {
+    return length > limit ? x : Float4{};
+}
+// -x where s < 0, else x.
+inline Float4 NegatedWhereBelowZero(Float4 x, Float4 s) {
+    return s < Float4{} ? -x : x;
+}
 
 // Four vectors side by side: their x, y and z in lanes, worked on as Vector3's operations do.
 struct Points4 {
     Float4 x, y, z;
 
     static Points4 Splat(const engine::Vector3& v) {
-        return {Float4::Splat(v.x), Float4::Splat(v.y), Float4::Splat(v.z)};
+        return {MeshMath::Splat(v.x), MeshMath::Splat(v.y), MeshMath::Splat(v.z)};
     }
     static Points4 Load(const float* px, const float* py, const float* pz) {
-        return {Float4::Load(px), Float4::Load(py), Float4::Load(pz)};
+        return {MeshMath::Load(px), MeshMath::Load(py), MeshMath::Load(pz)};
     }
     void Store(float* px, float* py, float* pz) const {
-        x.Store(px);
-        y.Store(py);
-        z.Store(pz);
+        MeshMath::Store(x, px);
+        MeshMath::Store(y, py);
+        MeshMath::Store(z, pz);
     }
     friend Points4 operator+(const Points4& a, const Points4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend Points4 operator*(const Points4& a, Float4 f) { return {a.x * f, a.y * f, a.z * f}; }
@@ -125,7 +77,7 @@ struct Points4 {
     }
     // Vector3::Normalized.
     friend Points4 Normalized(const Points4& v) {
-        const Float4 m = Sqrt(Dot(v, v)), epsilon = Float4::Splat(engine::Mathf::EPSILON);
+        const Float4 m = Sqrt(Dot(v, v)), epsilon = MeshMath::Splat(engine::Mathf::EPSILON);
         return {ZeroUnlessAbove(v.x / m, m, epsilon), ZeroUnlessAbove(v.y / m, m, epsilon),
                 ZeroUnlessAbove(v.z / m, m, epsilon)};
     }
@@ -149,8 +101,7 @@ struct Turn {
     }
     Points4 Apply(const Points4& v) const {
         const Points4 axis = Points4::Splat(a);
-        return v * Float4::Splat(cosine) + Cross(axis, v) * Float4::Splat(sine) +
-               axis * (Dot(axis, v) * Float4::Splat(oneMinusCosine));
+        return v * Splat(cosine) + Cross(axis, v) * Splat(sine) + axis * (Dot(axis, v) * oneMinusCosine);
     }
 };
 
@@ -173,86 +124,91 @@ struct Look {
     }
 };
 
-// The points v[t], t < count, as the lists x, y and z, and back; four at a time where the processor
-// has the lanes.
+// {a[i], a[j], b[k], b[l]}: the shuffle that both compilers make one instruction of on SSE.
+template <int i, int j, int k, int l>
+inline Float4 Shuffle(Float4 a, Float4 b) {
+    return __builtin_shufflevector(a, b, i, j, 4 + k, 4 + l);
+}
+// {a[0], b[0], a[1], b[1]} and {a[2], b[2], a[3], b[3]}.
+inline Float4 InterleaveLow(Float4 a, Float4 b) {
+    return __builtin_shufflevector(a, b, 0, 4, 1, 5);
+}
+inline Float4 InterleaveHigh(Float4 a, Float4 b) {
+    return __builtin_shufflevector(a, b, 2, 6, 3, 7);
+}
+
+// The points v[t], t < count, as the lists x, y and z, and back; four at a time.
 inline void SplitPoints(const engine::Vector3* v, int count, float* x, float* y, float* z) {
-    int t = 0;
-#if defined(__SSE2__)
     static_assert(sizeof(engine::Vector3) == 3 * sizeof(float));
+    int t = 0;
     for (; t + 4 <= count; t += 4) {
         const float* p = &v[t].x;
         // a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3
-        const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
-        const __m128 x03 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 3, 0));  // x0 x1 . .
-        const __m128 x12 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2));  // x2 . x3 .
-        const __m128 y01 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1));  // y0 . y1 .
-        const __m128 y23 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3));  // y2 . y3 .
-        const __m128 z01 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2));  // z0 . z1 .
-        const __m128 z23 = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0));  // z2 . z3 .
-        _mm_storeu_ps(x + t, _mm_shuffle_ps(x03, x12, _MM_SHUFFLE(2, 0, 1, 0)));
-        _mm_storeu_ps(y + t, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storeu_ps(z + t, _mm_shuffle_ps(z01, z23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const Float4 a = Load(p), b = Load(p + 4), c = Load(p + 8);
+        const Float4 x01 = Shuffle<0, 3, 0, 3>(a, a);  // x0 x1 . .
+        const Float4 x23 = Shuffle<2, 2, 1, 1>(b, c);  // x2 . x3 .
+        const Float4 y01 = Shuffle<1, 1, 0, 0>(a, b);  // y0 . y1 .
+        const Float4 y23 = Shuffle<3, 3, 2, 2>(b, c);  // y2 . y3 .
+        const Float4 z01 = Shuffle<2, 2, 1, 1>(a, b);  // z0 . z1 .
+        const Float4 z23 = Shuffle<0, 0, 3, 3>(c, c);  // z2 . z3 .
+        Store(Shuffle<0, 1, 0, 2>(x01, x23), x + t);
+        Store(Shuffle<0, 2, 0, 2>(y01, y23), y + t);
+        Store(Shuffle<0, 2, 0, 2>(z01, z23), z + t);
     }
-#endif
     for (; t < count; ++t) x[t] = v[t].x, y[t] = v[t].y, z[t] = v[t].z;
 }
 
 inline void JoinPoints(const float* x, const float* y, const float* z, int count, engine::Vector3* v) {
     int t = 0;
-#if defined(__SSE2__)
     for (; t + 4 <= count; t += 4) {
-        const __m128 vx = _mm_loadu_ps(x + t), vy = _mm_loadu_ps(y + t), vz = _mm_loadu_ps(z + t);
-        const __m128 xy01 = _mm_unpacklo_ps(vx, vy);                          // x0 y0 x1 y1
-        const __m128 z0x1 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(1, 1, 0, 0));  // z0 . x1 .
-        const __m128 y1z1 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(1, 1, 1, 1));  // y1 . z1 .
-        const __m128 xy23 = _mm_unpackhi_ps(vx, vy);                          // x2 y2 x3 y3
-        const __m128 z2x3 = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(3, 3, 2, 2));  // z2 . x3 .
-        const __m128 y3z3 = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(3, 3, 3, 3));  // y3 . z3 .
+        const Float4 vx = Load(x + t), vy = Load(y + t), vz = Load(z + t);
+        const Float4 xy01 = InterleaveLow(vx, vy);        // x0 y0 x1 y1
+        const Float4 z0x1 = Shuffle<0, 0, 1, 1>(vz, vx);  // z0 . x1 .
+        const Float4 y1z1 = Shuffle<1, 1, 1, 1>(vy, vz);  // y1 . z1 .
+        const Float4 xy23 = InterleaveHigh(vx, vy);       // x2 y2 x3 y3
+        const Float4 z2x3 = Shuffle<2, 2, 3, 3>(vz, vx);  // z2 . x3 .
+        const Float4 y3z3 = Shuffle<3, 3, 3, 3>(vy, vz);  // y3 . z3 .
         float* p = &v[t].x;
-        _mm_storeu_ps(p, _mm_shuffle_ps(xy01, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));
-        _mm_storeu_ps(p + 4, _mm_shuffle_ps(y1z1, xy23, _MM_SHUFFLE(1, 0, 2, 0)));
-        _mm_storeu_ps(p + 8, _mm_shuffle_ps(z2x3, y3z3, _MM_SHUFFLE(2, 0, 2, 0)));
+        Store(Shuffle<0, 1, 0, 2>(xy01, z0x1), p);
+        Store(Shuffle<0, 2, 0, 1>(y1z1, xy23), p + 4);
+        Store(Shuffle<0, 2, 0, 2>(z2x3, y3z3), p + 8);
     }
-#endif
     for (; t < count; ++t) v[t] = engine::Vector3(x[t], y[t], z[t]);
 }
 
-// to[t] = (fixed, v[t]) if `fixedFirst`, else (v[t], fixed), for t < count; four at a time where the
-// processor has the lanes.
+// to[t] = (fixed, v[t]) if `fixedFirst`, else (v[t], fixed), for t < count; four at a time.
 inline void Pairs(float fixed, const float* v, int count, bool fixedFirst, engine::Vector2* to) {
-    int t = 0;
-#if defined(__SSE2__)
     static_assert(sizeof(engine::Vector2) == 2 * sizeof(float));
-    const __m128 f = _mm_set1_ps(fixed);
+    const Float4 f = Splat(fixed);
+    int t = 0;
     for (; t + 4 <= count; t += 4) {
-        const __m128 values = _mm_loadu_ps(v + t);
+        const Float4 values = Load(v + t);
+        const Float4 first = fixedFirst ? f : values, second = fixedFirst ? values : f;
         float* p = &to[t].x;
-        _mm_storeu_ps(p, fixedFirst ? _mm_unpacklo_ps(f, values) : _mm_unpacklo_ps(values, f));
-        _mm_storeu_ps(p + 4, fixedFirst ? _mm_unpackhi_ps(f, values) : _mm_unpackhi_ps(values, f));
+        Store(InterleaveLow(first, second), p);
+        Store(InterleaveHigh(first, second), p + 4);
     }
-#endif
     for (; t < count; ++t) to[t] = fixedFirst ? engine::Vector2(fixed, v[t]) : engine::Vector2(v[t], fixed);
 }
 
-// to[t] = from[t] + offset for t < count, four at a time where the processor has the lanes.
+// to[t] = from[t] + offset for t < count, four at a time.
 inline void AddToEach(const uint32_t* from, size_t count, uint32_t offset, uint32_t* to) {
+    using Indices4 = uint32_t __attribute__((vector_size(16)));
     size_t t = 0;
-#if defined(__SSE2__)
-    const __m128i add = _mm_set1_epi32(static_cast<int>(offset));
     for (; t + 4 <= count; t += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + t));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + t), _mm_add_epi32(v, add));
+        Indices4 v;
+        std::memcpy(&v, from + t, sizeof v);
+        v += offset;
+        std::memcpy(to + t, &v, sizeof v);
     }
-#endif
     for (; t < count; ++t) to[t] = from[t] + offset;
 }
 
 // Four faces made unit as a face normal is: scaled by the reciprocal of Vector3::Magnitude, or zero
 // where that is EPSILON or less (or `limit`, where a lane has another).
-inline void NormalizeFaces(Float4& x, Float4& y, Float4& z,
-                           Float4 limit = Float4::Splat(engine::Mathf::EPSILON)) {
+inline void NormalizeFaces(Float4& x, Float4& y, Float4& z, Float4 limit = Splat(engine::Mathf::EPSILON)) {
     const Float4 length = Sqrt(x * x + y * y + z * z);
-    const Float4 inverse = Float4::Splat(1.0f) / length;
+    const Float4 inverse = 1.0f / length;
     x = ZeroUnlessAbove(x * inverse, length, limit);
     y = ZeroUnlessAbove(y * inverse, length, limit);
     z = ZeroUnlessAbove(z * inverse, length, limit);
@@ -262,11 +218,11 @@ inline void NormalizeFaces(Float4& x, Float4& y, Float4& z,
 inline void NormalizeFaces(float* x, float* y, float* z, int count) {
     int t = 0;
     for (; t + 4 <= count; t += 4) {
-        Float4 fx = Float4::Load(x + t), fy = Float4::Load(y + t), fz = Float4::Load(z + t);
+        Float4 fx = Load(x + t), fy = Load(y + t), fz = Load(z + t);
         NormalizeFaces(fx, fy, fz);
-        fx.Store(x + t);
-        fy.Store(y + t);
-        fz.Store(z + t);
+        Store(fx, x + t);
+        Store(fy, y + t);
+        Store(fz, z + t);
     }
     for (; t < count; ++t) {
         engine::Vector3 face(x[t], y[t], z[t]);

@@ -85,7 +85,7 @@ struct QuadCorners {
 template <MeshGenerationState::GridQuads quads>
 void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings, int submeshIndex,
                                          bool shareSeams, float* ringLengths) {
-    using MeshMath::Float4;
+    using MeshMath::Float4, MeshMath::Load, MeshMath::Store;
     constexpr QuadCorners q = quads == GridQuads::Exterior   ? QuadCorners{0, 1, 2, 3}
                               : quads == GridQuads::Interior ? QuadCorners{1, 0, 3, 2}
                                                              : QuadCorners{2, 3, 0, 1};
@@ -137,10 +137,10 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
             // ring's first are not used), in `nx` for now; then summed ring by ring in order.
             const int count = (r1 - r0) * n;
             for (int t = 0; t + 1 < count; t += 4) {
-                const Float4 dx = Float4::Load(px + t) - Float4::Load(px + t + 1);
-                const Float4 dy = Float4::Load(py + t) - Float4::Load(py + t + 1);
-                const Float4 dz = Float4::Load(pz + t) - Float4::Load(pz + t + 1);
-                Sqrt(dx * dx + dy * dy + dz * dz).Store(nx + t);
+                const Float4 dx = Load(px + t) - Load(px + t + 1);
+                const Float4 dy = Load(py + t) - Load(py + t + 1);
+                const Float4 dz = Load(pz + t) - Load(pz + t + 1);
+                Store(MeshMath::Sqrt(dx * dx + dy * dy + dz * dz), nx + t);
             }
             for (int r = 0; r < r1 - r0; ++r) {
                 const float* step = nx + r * n;
@@ -153,22 +153,21 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
         for (int s = 0; s < faceEnd; s += 4) {
             const auto at = [&](int offset) {
                 const int i = s + offset;
-                return std::array<Float4, 3>{Float4::Load(px + i), Float4::Load(py + i),
-                                             Float4::Load(pz + i)};
+                return std::array<Float4, 3>{Load(px + i), Load(py + i), Load(pz + i)};
             };
             const auto [ax, ay, az] = at(oa);
             const auto [bx, by, bz] = at(ob);
             const auto [cx, cy, cz] = at(oc);
             const auto [dx, dy, dz] = at(od);
-            const Float4 limit = Float4::Load(&limits[static_cast<size_t>(s)]);
+            const Float4 limit = Load(&limits[static_cast<size_t>(s)]);
             const int slot = n + s;
             const auto face = [&](Float4 ux, Float4 uy, Float4 uz, Float4 vx, Float4 vy, Float4 vz, float* x,
                                   float* y, float* z) {
                 Float4 cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
                 MeshMath::NormalizeFaces(cx, cy, cz, limit);
-                cx.Store(x + slot);
-                cy.Store(y + slot);
-                cz.Store(z + slot);
+                Store(cx, x + slot);
+                Store(cy, y + slot);
+                Store(cz, z + slot);
             };
             face(dx - ax, dy - ay, dz - az, cx - ax, cy - ay, cz - az, f1x, f1y, f1z);
             face(bx - ax, by - ay, bz - az, dx - ax, dy - ay, dz - az, f2x, f2y, f2z);
@@ -179,11 +178,11 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
 
         const int count = (r1 - r0) * n;
         for (int w = 0; w < roundUp(count); w += 4) {
-            Float4 x = Float4::Splat(0), y = x, z = x;
+            Float4 x{}, y{}, z{};
             const auto add = [&](const float* fx, const float* fy, const float* fz, int slot) {
-                x = x + Float4::Load(fx + slot);
-                y = y + Float4::Load(fy + slot);
-                z = z + Float4::Load(fz + slot);
+                x += Load(fx + slot);
+                y += Load(fy + slot);
+                z += Load(fz + slot);
             };
             const auto quad = [&](auto corner, int slot) {
                 if constexpr (inFirst(corner)) add(f1x, f1y, f1z, slot);
@@ -194,9 +193,9 @@ void MeshGenerationState::TrianglifyGrid(int pointsPerRing, int start, int rings
             quad(std::integral_constant<int, 1>{}, w + n - 1);
             quad(std::integral_constant<int, 0>{}, w + n);
             if (!shareSeams) MeshMath::NormalizeFaces(x, y, z);
-            x.Store(nx + w);
-            y.Store(ny + w);
-            z.Store(nz + w);
+            Store(x, nx + w);
+            Store(y, ny + w);
+            Store(z, nz + w);
         }
         if (shareSeams) {
             for (int r = 0; r < r1 - r0; ++r) {
