@@ -51,7 +51,8 @@ BezierCurve::BezierCurve(const BezierCurve& source, bool createNewGuids)
       isClosedLoop(source.isClosedLoop),
       automaticTangents(source.automaticTangents),
       automaticTangentSmoothing(source.automaticTangentSmoothing),
-      segments(source.segments) {
+      segments(source.segments),
+      segmentsPerLength(source.segmentsPerLength) {
     PointGroups.reserve(source.PointGroups.size());
     for (const auto& group : source.PointGroups)
         PointGroups.push_back(std::make_unique<PointGroup>(*group, source.owner, this, createNewGuids));
@@ -262,6 +263,7 @@ void BezierCurve::CalculateCummulativeLengths() {
         sum += segment.length;
         segment.cummulativeLength = sum;
     }
+    segmentsPerLength = static_cast<float>(segments.size()) / sum;
 }
 
 void BezierCurve::CalculateReferences(const PointOnCurve* referenceHint) {
@@ -298,26 +300,28 @@ void BezierCurve::CalculateReferences(const PointOnCurve* referenceHint) {
     }
 }
 
-float BezierCurve::StartOfSegment(int segmentIndex) const {
-    return segmentIndex > 0 ? segments[static_cast<size_t>(segmentIndex - 1)].cummulativeLength : 0.0f;
+PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) const {
+    return needsTangent ? PointAtDistance<true>(distance) : PointAtDistance<false>(distance);
 }
 
-PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) const {
+template <bool needsTangent>
+PointOnCurve BezierCurve::PointAtDistance(float distance) const {
     RequireFinite(distance, "BezierCurve::GetPointAtDistance", "distance");
     const float length = GetLength();
-    const float along = isClosedLoop && (distance < 0 || distance > length)
-                            ? Utils::ModFloat(distance, length)
-                            : engine::Mathf::Clamp(distance, 0.0f, length);
+    const bool wraps = isClosedLoop && (distance < 0 || distance > length);
+    const float along =
+        wraps ? Utils::ModFloat(distance, length) : engine::Mathf::Clamp(distance, 0.0f, length);
     // The first segment that ends beyond the distance; a distance on a joint starts the next segment. The
-    // search starts where an even speed would put the distance.
-    const float count = static_cast<float>(segments.size());
-    const auto found =
-        UpperBoundNear(segments.begin(), segments.end(), EvenPlace(along, count / length, count), along,
-                       [](const Segment& segment) { return segment.cummulativeLength; });
+    // search starts where an even speed would put the distance; unless it wraps, the distance itself gives
+    // that place (the clamp only moves it to an end), without waiting for the length.
+    const auto found = UpperBoundNear(segments.begin(), segments.end(),
+                                      EvenPlace(wraps ? along : distance, segmentsPerLength), along,
+                                      [](const Segment& segment) { return segment.cummulativeLength; });
     if (found != segments.end()) {
         const int s = static_cast<int>(found - segments.begin());
         const Segment& segment = *found;
-        const float start = StartOfSegment(s);
+        // StartOfSegment(s) read off the iterator, which the index is a division away from.
+        const float start = found == segments.begin() ? 0.0f : found[-1].cummulativeLength;
         // Rounding in the cumulative sums can leave the remainder a hair past the segment's own length.
         const float remaining = std::min(along - start, segment.length);
         const PointOnCurve* lower = nullptr;
@@ -345,7 +349,7 @@ PointOnCurve BezierCurve::GetPointAtDistance(float distance, bool needsTangent) 
     return point;
 }
 
-float BezierCurve::GetDistanceAtSegmentIndexAndTime(int segmentIndex, float time) const {
+float BezierCurve::DistanceAtAnyAnchor(int segmentIndex, float time) const {
     RequireFinite(time, "BezierCurve::GetDistanceAtSegmentIndexAndTime", "time");
     // (number of segments, 0) is the last group of an open path: the end.
     if (time == 0 && segmentIndex == static_cast<int>(segments.size())) return GetLength();

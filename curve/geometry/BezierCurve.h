@@ -45,6 +45,8 @@ public:
     bool automaticTangents = false;
     float automaticTangentSmoothing = 0.35f;  // not clamped to tangentSmoothingMin here
     std::vector<Segment> segments;            // the arc-length table; empty until Recalculate
+    // Segments per unit of length over the whole table, set with it: where the search for a distance starts.
+    float segmentsPerLength = 0;
 
     BezierCurve() = default;
     // A deep copy that answers queries without a Recalculate (the mesh thread works on one). Groups get
@@ -134,7 +136,17 @@ public:
     // The point at a distance, curve-local. Open paths clamp the distance to [0, length]; closed loops
     // wrap it when it lies outside (length itself gives the end of the last segment).
     PointOnCurve GetPointAtDistance(float distance, bool needsTangent) const;
-    float GetDistanceAtSegmentIndexAndTime(int segmentIndex, float time) const;
+    // The distance at a time of a segment; (number of segments, 0) is the end, the last group of an open
+    // path. Samplers and followers ask every frame: inline, an anchor in the table passes one test, and
+    // the end and bad input take the call that checks each in turn.
+    [[gnu::always_inline]] float GetDistanceAtSegmentIndexAndTime(int segmentIndex, float time) const {
+        if (static_cast<size_t>(segmentIndex) < segments.size()) {
+            const Segment& segment = segments[static_cast<size_t>(segmentIndex)];
+            if (0 <= time && time <= 1 && !segment.samples.empty() && segment.samples[0].time <= time)
+                return segment.DistanceAtCheckedTime(time) + StartOfSegment(segmentIndex);
+        }
+        return DistanceAtAnyAnchor(segmentIndex, time);
+    }
     float WrappedDistanceBetween(float distance1, float distance2) const;
     // The live stored samples of all segments in path order, joints twice; valid until the next Recalculate.
     std::vector<PointOnCurve*> GetSamplePoints();
@@ -209,8 +221,16 @@ private:
     void ApplyAutomaticTangents(const std::unordered_set<int>* recalculateOnlyIndicies);
     void CalculateCummulativeLengths();
     void CalculateReferences(const PointOnCurve* referenceHint);
+    // GetPointAtDistance for one value of needsTangent: without the tangent, the frame step knows it is
+    // zero and leaves out what a zero tangent does not change.
+    template <bool needsTangent>
+    PointOnCurve PointAtDistance(float distance) const;
+    // GetDistanceAtSegmentIndexAndTime with each of its checks in turn, for the end and bad input.
+    float DistanceAtAnyAnchor(int segmentIndex, float time) const;
     // Distance from the start of the path to the start of segment s.
-    float StartOfSegment(int segmentIndex) const;
+    float StartOfSegment(int segmentIndex) const {
+        return segmentIndex > 0 ? segments[static_cast<size_t>(segmentIndex - 1)].cummulativeLength : 0.0f;
+    }
 };
 
 }  // namespace Marrowby::Quillon

@@ -48,10 +48,13 @@ public:
                             const BezierCurve& curve);
 
     // The reference at `position` with `tangent` carried over from a point before it, as CalculateReference
-    // sets it; `fixed` is the path's FixedReferenceDirection.
-    static Lanes::Vec CarryReference(Lanes::Vec previousPosition, Lanes::Vec previousTangent,
-                                     Lanes::Vec previousReference, Lanes::Vec position, Lanes::Vec tangent,
-                                     const std::optional<engine::Vector3>& fixed) {
+    // sets it; `fixed` is the path's FixedReferenceDirection. Always inline, so that a query that knows the
+    // tangent is zero drops the steps a zero tangent leaves unchanged.
+    [[gnu::always_inline]] static Lanes::Vec CarryReference(Lanes::Vec previousPosition,
+                                                            Lanes::Vec previousTangent,
+                                                            Lanes::Vec previousReference, Lanes::Vec position,
+                                                            Lanes::Vec tangent,
+                                                            const std::optional<engine::Vector3>& fixed) {
         using Lanes::Dot;
         // Two samples on one spot (a joint) have no chord to reflect in: the reference passes unchanged,
         // even where the tangents differ.

@@ -33,6 +33,8 @@ void Segment::Recalculate(const BezierCurve& owner, int segmentIndex, bool /*isL
         previous = position;
     }
     length = distance;
+    spans = static_cast<float>(samples.size() - 1);
+    spansPerLength = spans / length;
 }
 
 void Segment::AddLength(int segmentIndex, float time, float length_, Vector3 position, Vector3 tangent) {

@@ -18,6 +18,9 @@ public:
     std::vector<PointOnCurve> samples;  // by time, the first at time 0
     float length = 0;                   // sum of the straight distances between consecutive samples
     float cummulativeLength = -1;       // start of the path to the end of this segment; -1 until computed
+    // Where the searches start, set with the samples: the spans between them, in all and per unit of length.
+    float spans = 0;
+    float spansPerLength = 0;
 
     Segment(const BezierCurve& owner, int segmentIndex, bool isLastSegment);
 
@@ -38,7 +41,7 @@ public:
         // The first sample beyond the length, looked for where it would be if the segment ran at an even
         // speed.
         const auto upper =
-            UpperBoundNear(samples.begin() + 1, samples.end(), ProportionalPlace(length_, length), length_,
+            UpperBoundNear(samples.begin() + 1, samples.end(), EvenPlace(length_, spansPerLength), length_,
                            [](const PointOnCurve& p) { return p.distanceFromStartOfSegment; });
         if (upper != samples.end()) {
             const PointOnCurve& lower = *(upper - 1);
@@ -59,9 +62,13 @@ public:
     float GetDistanceAtTime(float time) const {
         if (time < 0 || time > 1) ThrowOutOfBounds();
         if (time < samples.at(0).time) ThrowNoPointAtZero();
+        return DistanceAtCheckedTime(time);
+    }
+    // GetDistanceAtTime for a time that its checks pass, for callers that made them in one go.
+    float DistanceAtCheckedTime(float time) const {
         // The samples lie evenly in time, so the proportional place is the one, up to rounding.
-        const auto upper = UpperBoundNear(samples.begin() + 1, samples.end(), ProportionalPlace(time, 1),
-                                          time, [](const PointOnCurve& p) { return p.time; });
+        const auto upper = UpperBoundNear(samples.begin() + 1, samples.end(), EvenPlace(time, spans), time,
+                                          [](const PointOnCurve& p) { return p.time; });
         if (upper != samples.end()) {
             const PointOnCurve& lower = *(upper - 1);
             float fraction = (time - lower.time) / (upper->time - lower.time);
@@ -72,12 +79,6 @@ public:
     }
 
 private:
-    // Where among the samples after the first the one beyond `part` of `whole` lies when they are spread
-    // evenly: the search for it starts there.
-    std::ptrdiff_t ProportionalPlace(float part, float whole) const {
-        const float spans = static_cast<float>(samples.size() - 1);
-        return EvenPlace(part, spans / whole, spans);
-    }
     [[noreturn]] static void ThrowOutOfBounds();
     [[noreturn]] static void ThrowNoPointAtZero();
 };

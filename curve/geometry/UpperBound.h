@@ -19,13 +19,13 @@ Iterator UpperBoundNear(Iterator first, Iterator last, std::ptrdiff_t guess, flo
     return found;
 }
 
-// The place of `part` in a range of `places` entries spread evenly at `placesPerUnit`, a guess for
-// UpperBoundNear. The caller works out `placesPerUnit` apart from `part`, off the query's chain of
-// dependent steps; the rounding of the product only moves where the search starts. Zero for a NaN (an
-// empty range), never beyond the range.
-inline std::ptrdiff_t EvenPlace(float part, float placesPerUnit, float places) {
+// The place of `part` in a range spread evenly at `placesPerUnit`, a guess for UpperBoundNear, which clamps
+// it into the range. The caller works out `placesPerUnit` apart from `part`, off the query's chain of
+// dependent steps; the rounding of the product only moves where the search starts. Zero for a NaN; the
+// upper bound, beyond any range, only keeps the conversion defined.
+inline std::ptrdiff_t EvenPlace(float part, float placesPerUnit) {
     const float place = part * placesPerUnit;
-    return place > 0 ? static_cast<std::ptrdiff_t>(std::min(place, places)) : 0;
+    return place > 0 ? static_cast<std::ptrdiff_t>(std::min(place, 0x1p40f)) : 0;
 }
 
 }  // namespace Marrowby::Quillon

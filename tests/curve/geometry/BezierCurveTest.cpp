@@ -350,6 +350,47 @@ TEST(BezierCurveSegment, DistanceAndTimeErrors) {
     EXPECT_THROW(segment.GetTimeAtLength(0.2f, lower, reference), std::out_of_range);
 }
 
+// An anchor outside the table raises what the checks raise, in their order: a time that is no number,
+// then the segment, then the range of the time, then the table's first sample.
+TEST(BezierCurveErrors, BadAnchorsRaiseInTheOrderOfTheChecks) {
+    Curve3D curve;
+    BezierCurve& path = BuildPath(curve, StraightAlongX());
+    const int end = path.NumSegments();
+    const std::string notFinite = "BezierCurve::GetDistanceAtSegmentIndexAndTime: the time ";
+    struct Case {
+        int segment;
+        float time;
+        std::string message;  // empty: the std::out_of_range of a segment the table lacks
+    };
+    const Case cases[] = {
+        {0, INFINITY, notFinite + "inf is not a finite number"},
+        {-1, -INFINITY, notFinite + "-inf is not a finite number"},
+        {end + 1, INFINITY, notFinite + "inf is not a finite number"},
+        {-1, 0.5f, ""},
+        {-1, 1.5f, ""},
+        {end, 0.5f, ""},
+        {end + 1, 0, ""},
+        {0, 1.5f, "Length out of bounds"},
+        {end - 1, -0.25f, "Length out of bounds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "segment " << c.segment << " time " << c.time);
+        auto query = [&] { path.GetDistanceAtSegmentIndexAndTime(c.segment, c.time); };
+        if (c.message.empty()) {
+            EXPECT_THROW(query(), std::out_of_range);
+        } else {
+            ExpectError<std::invalid_argument>(query, c.message);
+        }
+    }
+
+    path.segments[1].samples[0].time = 0.1f;
+    ExpectError<std::runtime_error>([&] { path.GetDistanceAtSegmentIndexAndTime(1, 0.05f); },
+                                    "Should always have a point at 0.0");
+    path.segments[1].samples.clear();
+    EXPECT_THROW(path.GetDistanceAtSegmentIndexAndTime(1, 0.5f), std::out_of_range);
+    EXPECT_EQ(path.GetDistanceAtSegmentIndexAndTime(0, 1), path.segments[0].length);
+}
+
 TEST(BezierCurveErrors, DegeneratePaths) {
     Curve3D curve;
     BezierCurve& single = BuildPath(curve, {{{0, 0, 0}, {-1, 0, 0}, {1, 0, 0}}});
