@@ -349,6 +349,22 @@ PointOnCurve BezierCurve::PointAtDistance(float distance) const {
     return point;
 }
 
+float BezierCurve::GetDistanceAtSegmentIndexAndTime(int segmentIndex, float time) const {
+    // Samplers and followers ask every frame: an anchor in the table passes one test, and the end and bad
+    // input take the path that checks each in turn. Out of line: inline, it made the keyframe's distance
+    // too large to inline into the scans of cached distances.
+    if (static_cast<size_t>(segmentIndex) < segments.size()) {
+        const Segment& segment = segments[static_cast<size_t>(segmentIndex)];
+        if (0 <= time && time <= 1 && !segment.samples.empty() && segment.samples[0].time <= time)
+            return segment.DistanceAtCheckedTime(time) + StartOfSegment(segmentIndex);
+    }
+    return DistanceAtAnyAnchor(segmentIndex, time);
+}
+
+float BezierCurve::StartOfSegment(int segmentIndex) const {
+    return segmentIndex > 0 ? segments[static_cast<size_t>(segmentIndex - 1)].cummulativeLength : 0.0f;
+}
+
 float BezierCurve::DistanceAtAnyAnchor(int segmentIndex, float time) const {
     RequireFinite(time, "BezierCurve::GetDistanceAtSegmentIndexAndTime", "time");
     // (number of segments, 0) is the last group of an open path: the end.

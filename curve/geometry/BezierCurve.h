@@ -137,16 +137,8 @@ public:
     // wrap it when it lies outside (length itself gives the end of the last segment).
     PointOnCurve GetPointAtDistance(float distance, bool needsTangent) const;
     // The distance at a time of a segment; (number of segments, 0) is the end, the last group of an open
-    // path. Samplers and followers ask every frame: inline, an anchor in the table passes one test, and
-    // the end and bad input take the call that checks each in turn.
-    [[gnu::always_inline]] float GetDistanceAtSegmentIndexAndTime(int segmentIndex, float time) const {
-        if (static_cast<size_t>(segmentIndex) < segments.size()) {
-            const Segment& segment = segments[static_cast<size_t>(segmentIndex)];
-            if (0 <= time && time <= 1 && !segment.samples.empty() && segment.samples[0].time <= time)
-                return segment.DistanceAtCheckedTime(time) + StartOfSegment(segmentIndex);
-        }
-        return DistanceAtAnyAnchor(segmentIndex, time);
-    }
+    // path.
+    float GetDistanceAtSegmentIndexAndTime(int segmentIndex, float time) const;
     float WrappedDistanceBetween(float distance1, float distance2) const;
     // The live stored samples of all segments in path order, joints twice; valid until the next Recalculate.
     std::vector<PointOnCurve*> GetSamplePoints();
@@ -228,9 +220,7 @@ private:
     // GetDistanceAtSegmentIndexAndTime with each of its checks in turn, for the end and bad input.
     float DistanceAtAnyAnchor(int segmentIndex, float time) const;
     // Distance from the start of the path to the start of segment s.
-    float StartOfSegment(int segmentIndex) const {
-        return segmentIndex > 0 ? segments[static_cast<size_t>(segmentIndex - 1)].cummulativeLength : 0.0f;
-    }
+    float StartOfSegment(int segmentIndex) const;
 };
 
 }  // namespace Marrowby::Quillon

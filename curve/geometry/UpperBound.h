@@ -13,7 +13,10 @@ namespace Marrowby::Quillon {
 template <class Iterator, class Key>
 Iterator UpperBoundNear(Iterator first, Iterator last, std::ptrdiff_t guess, float value, Key key) {
     const std::ptrdiff_t length = last - first;
-    Iterator found = first + (guess < 0 ? 0 : guess > length ? length : guess);
+    // A guess inside the range, the common case, passes one unsigned comparison.
+    Iterator found = first + (static_cast<std::size_t>(guess) <= static_cast<std::size_t>(length) ? guess
+                              : guess < 0                                                         ? 0
+                                                                                                  : length);
     while (found != first && value < key(found[-1])) --found;
     while (found != last && !(value < key(*found))) ++found;
     return found;
