@@ -58,17 +58,19 @@ public:
         return samples.back().time;
     }
 
-    // The distance within the segment at a time.
+    // The distance within the segment at a time in [0, 1].
     float GetDistanceAtTime(float time) const {
-        if (time < 0 || time > 1) ThrowOutOfBounds();
+        if (!(0 <= time && time <= 1)) ThrowOutOfBounds();
         if (time < samples.at(0).time) ThrowNoPointAtZero();
         return DistanceAtCheckedTime(time);
     }
     // GetDistanceAtTime for a time that its checks pass, for callers that made them in one go.
     float DistanceAtCheckedTime(float time) const {
-        // The samples lie evenly in time, so the proportional place is the one, up to rounding.
-        const auto upper = UpperBoundNear(samples.begin() + 1, samples.end(), EvenPlace(time, spans), time,
-                                          [](const PointOnCurve& p) { return p.time; });
+        // The samples lie evenly in time, so the proportional place is the one, up to rounding. With the time
+        // in [0, 1] the place converts as it is.
+        const auto upper =
+            UpperBoundNear(samples.begin() + 1, samples.end(), static_cast<std::ptrdiff_t>(time * spans),
+                           time, [](const PointOnCurve& p) { return p.time; });
         if (upper != samples.end()) {
             const PointOnCurve& lower = *(upper - 1);
             float fraction = (time - lower.time) / (upper->time - lower.time);

@@ -329,7 +329,7 @@ TEST(BezierCurveSegment, DistanceAndTimeErrors) {
     for (float bad : {-0.01f, segment.length + 0.01f})
         ExpectError<std::invalid_argument>([&] { segment.GetTimeAtLength(bad, lower, reference); },
                                            "Length out of bounds");
-    for (float bad : {-0.01f, 1.01f})
+    for (float bad : {-0.01f, 1.01f, std::nanf("")})
         ExpectError<std::invalid_argument>([&] { segment.GetDistanceAtTime(bad); }, "Length out of bounds");
 
     // Exactly the segment length: the span below the last sample.
