@@ -30,7 +30,7 @@ while (($#)); do
     shift
 done
 
-tools/install-packages.sh cmake make emscripten nodejs nlohmann-json3-dev libstb-dev fonts-dejavu-core fonttools brotli
+tools/install-packages.sh cmake make emscripten googletest nodejs nlohmann-json3-dev libstb-dev fonts-dejavu-core fonttools brotli
 
 # Emscripten's tools need Debian's JavaScript modules, which the node on PATH does not see.
 export NODE_PATH=/usr/share/nodejs
